@@ -1,0 +1,32 @@
+#pragma once
+
+#include "storage/SqlLiteDB.h"
+
+#include <QString>
+#include <memory>
+
+namespace almanova {
+
+// The program's data module: where its files live and the one open database.
+class TDataMain {
+public:
+    // appPath: the program's directory (the executable's, or a test's temporary one).
+    explicit TDataMain(const QString& appPath);
+    ~TDataMain();
+    TDataMain(const TDataMain&) = delete;
+    TDataMain& operator=(const TDataMain&) = delete;
+
+    const QString& AppPath() const { return FAppPath; }
+    const QString& IniFile() const { return FIniFile; }
+    TSqlLiteDB& Db() { return *FDb; }
+
+private:
+    QString FAppPath;
+    QString FIniFile;
+    std::unique_ptr<TSqlLiteDB> FDb;
+};
+
+// The database password: section "Database", key "Password" of the settings file, default "382640".
+QString DatabasePassword(const QString& iniFile);
+
+} // namespace almanova

@@ -1,0 +1,401 @@
+#include "storage/SqlLiteDB.h"
+
+#include "core/AppPath.h"
+#include "core/Clock.h"
+#include "storage/Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace almanova {
+namespace {
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+const QString NotOpen = QStringLiteral("database is not open");
+
+QString ColumnText(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(stmt, column), 'g', 15);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
+    }
+}
+
+QStringList ColumnNames(sqlite3_stmt* stmt)
+{
+    QStringList names;
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i)
+        names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    return names;
+}
+
+qsizetype IndexOfName(const QStringList& names, const QString& name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool IsBlankTail(const char* tail)
+{
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
+            return false;
+    }
+    return true;
+}
+
+// Prepares exactly one statement: a second statement hidden after the first is refused, so a value
+// that slipped into the text can never run as a statement of its own.
+StmtPtr Prepare(sqlite3* db, const QString& sql, QString& error)
+{
+    if (!db) {
+        error = NotOpen;
+        return nullptr;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &raw, &tail);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+        return nullptr;
+    }
+    if (!stmt) {
+        error = QStringLiteral("no statement");
+        return nullptr;
+    }
+    if (!IsBlankTail(tail)) {
+        error = QStringLiteral("more than one statement");
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool Bind(sqlite3_stmt* stmt, const QVariantList& values, QString& error)
+{
+    if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+        error = QStringLiteral("the statement has %1 parameters, %2 values given")
+                    .arg(sqlite3_bind_parameter_count(stmt))
+                    .arg(values.size());
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        default:
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(stmt, index);
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errstr(rc));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Steps a statement that returns no rows to its end.
+bool Execute(sqlite3* db, sqlite3_stmt* stmt, QString& error)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+bool ExecPlain(sqlite3* db, const char* sql)
+{
+    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void LogError(const QString& error, const QString& statement)
+{
+    TSqlLiteDB::wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + statement,
+                     QStringLiteral("Log.txt"));
+}
+
+} // namespace
+
+// --- TSqlQuery --------------------------------------------------------------------------------
+
+TSqlQuery::TSqlQuery(std::shared_ptr<sqlite3> conn, sqlite3_stmt* stmt, bool eof)
+    : FConn(std::move(conn))
+    , FStmt(stmt)
+    , FNames(ColumnNames(stmt))
+    , FEof(eof)
+{
+}
+
+TSqlQuery::~TSqlQuery() { sqlite3_finalize(FStmt); }
+
+QString TSqlQuery::FieldByName(const QString& name) const
+{
+    if (FEof || !FStmt)
+        return {};
+    const qsizetype column = IndexOfName(FNames, name);
+    return column < 0 ? QString() : ColumnText(FStmt, static_cast<int>(column));
+}
+
+void TSqlQuery::Next()
+{
+    if (FEof || !FStmt)
+        return;
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW)
+        return;
+    FEof = true;
+    if (rc != SQLITE_DONE)
+        LogError(QString::fromUtf8(sqlite3_errmsg(FConn.get())), QString::fromUtf8(sqlite3_sql(FStmt)));
+}
+
+// --- TMemTable --------------------------------------------------------------------------------
+
+QString TMemTable::FieldByName(const QString& name) const
+{
+    const qsizetype column = IndexOfName(Fields, name);
+    if (Eof() || column < 0)
+        return {};
+    return Rows[FRecNo].value(column);
+}
+
+// --- TSqlLiteDB -------------------------------------------------------------------------------
+
+TSqlLiteDB::TSqlLiteDB() = default;
+
+TSqlLiteDB::~TSqlLiteDB() = default;
+
+bool TSqlLiteDB::StartTransaction() { return ExecPlain(FDConn.get(), "BEGIN"); }
+
+bool TSqlLiteDB::Commit() { return ExecPlain(FDConn.get(), "COMMIT"); }
+
+bool TSqlLiteDB::Rollback() { return ExecPlain(FDConn.get(), "ROLLBACK"); }
+
+QString TSqlLiteDB::LastError() const
+{
+    return FDConn ? QString::fromUtf8(sqlite3_errmsg(FDConn.get())) : NotOpen;
+}
+
+bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
+{
+    const auto fail = [](const QString& error) {
+        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', QStringLiteral("Log.txt"));
+        return false;
+    };
+    if (FDConn)
+        return fail(QStringLiteral("the database is already open"));
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(sDBFile).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The connection closes when its last user (this wrapper or an open query) lets go.
+    std::shared_ptr<sqlite3> conn(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
+    if (rc != SQLITE_OK)
+        return fail(raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)));
+
+    const QByteArray key = sPwd.toUtf8();
+    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(raw)));
+
+    // The key is only tried on the first read. A full check also refuses a damaged file before
+    // anything is written to it, so a file we cannot read is left exactly as it was.
+    QString error;
+    StmtPtr check = Prepare(raw, QStringLiteral("PRAGMA quick_check"), error);
+    if (!check)
+        return fail(error);
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW)
+        return fail(QString::fromUtf8(sqlite3_errmsg(raw)));
+    const QString verdict = ColumnText(check.get(), 0);
+    if (verdict != QStringLiteral("ok"))
+        return fail(QStringLiteral("database disk image is malformed: ") + verdict);
+    check.reset();
+
+    FDConn = std::move(conn);
+    CreateTables();
+    return true;
+}
+
+bool TSqlLiteDB::wLog(const QString& sTxt, const QString& sFileName)
+{
+    const QString path = QFileInfo(sFileName).isAbsolute() ? sFileName : AppPath() + sFileName;
+    const QDateTime now = CurrentDateTime();
+    const QString line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + sTxt
+        + QStringLiteral("\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = line.toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
+bool TSqlLiteDB::ExistObject(const QString& sName, bool viewsOnly)
+{
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(),
+                           viewsOnly ? QStringLiteral("select name from sqlite_master where type='view'")
+                                     : QStringLiteral("select name from sqlite_master where type in ('table','view')"),
+                           error);
+    if (!stmt)
+        return false;
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        if (ColumnText(stmt.get(), 0).compare(sName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool TSqlLiteDB::ExistTable(const QString& sTable) { return ExistObject(sTable, false); }
+
+bool TSqlLiteDB::ExistView(const QString& sTable) { return ExistObject(sTable, true); }
+
+bool TSqlLiteDB::ExistField(const QString& sTable, const QString& sFieldName)
+{
+    // The table name is quoted as an identifier: it can name a table, nothing more.
+    QString quoted = sTable;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), error);
+    if (!stmt)
+        return false;
+    const qsizetype nameColumn = IndexOfName(ColumnNames(stmt.get()), QStringLiteral("name"));
+    while (nameColumn >= 0 && sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        if (ColumnText(stmt.get(), static_cast<int>(nameColumn)).compare(sFieldName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool TSqlLiteDB::DOSQL(const QString& sSQL)
+{
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(), sSQL, error);
+    if (!stmt)
+        return false;
+    // The statement's own changes: a table definition after an insert has changed nothing.
+    const int before = sqlite3_total_changes(FDConn.get());
+    if (!Execute(FDConn.get(), stmt.get(), error))
+        return false;
+    return sqlite3_total_changes(FDConn.get()) > before;
+}
+
+bool TSqlLiteDB::DOSQL(const QString& ASQL, const QVariantList& AParams)
+{
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(), ASQL, error);
+    if (!stmt || !Bind(stmt.get(), AParams, error) || !Execute(FDConn.get(), stmt.get(), error)) {
+        LogError(error, ASQL);
+        return false;
+    }
+    return true;
+}
+
+bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
+{
+    const QByteArray script = tSQL.join(u'\n').toUtf8();
+    char* message = nullptr;
+    const int rc = FDConn ? sqlite3_exec(FDConn.get(), script.constData(), nullptr, nullptr, &message)
+                          : SQLITE_MISUSE;
+    if (rc == SQLITE_OK)
+        return true;
+    const QString error = message ? QString::fromUtf8(message) : NotOpen;
+    sqlite3_free(message);
+    QString lines;
+    for (const QString& line : tSQL)
+        lines += line + QStringLiteral("\r\n");
+    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, QStringLiteral("Log.txt"));
+    return false;
+}
+
+bool TSqlLiteDB::GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL)
+{
+    Q.reset(new TSqlQuery());
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(), sSQL, error);
+    if (!stmt) {
+        LogError(error, sSQL);
+        return false;
+    }
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        LogError(LastError(), sSQL);
+        return false;
+    }
+    Q.reset(new TSqlQuery(FDConn, stmt.release(), rc == SQLITE_DONE));
+    return Q->Eof();
+}
+
+bool TSqlLiteDB::GetQuery(std::unique_ptr<TMemTable>& Q, const QString& sSQL)
+{
+    Q.reset();
+    QString error;
+    StmtPtr stmt = Prepare(FDConn.get(), sSQL, error);
+    if (!stmt) {
+        LogError(error, sSQL);
+        return false;
+    }
+    auto table = std::make_unique<TMemTable>();
+    table->Fields = ColumnNames(stmt.get());
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < table->Fields.size(); ++i)
+            row.append(ColumnText(stmt.get(), i));
+        table->Rows.append(row);
+    }
+    if (rc != SQLITE_DONE) {
+        LogError(LastError(), sSQL);
+        return false;
+    }
+    Q = std::move(table);
+    return Q->Eof();
+}
+
+void TSqlLiteDB::CreateTables()
+{
+    for (const TableDefinition& table : CalendarTables()) {
+        if (!ExistTable(table.Name))
+            DOSQL(table.Create);
+    }
+}
+
+} // namespace almanova

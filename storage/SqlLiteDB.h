@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace almanova {
+
+// A select opened by TSqlLiteDB::GetSQL: a forward cursor positioned on its first row. It keeps the
+// connection alive by itself, so it stays safe to read and free even after the wrapper is gone.
+class TSqlQuery {
+public:
+    ~TSqlQuery();
+    TSqlQuery(const TSqlQuery&) = delete;
+    TSqlQuery& operator=(const TSqlQuery&) = delete;
+
+    // False when the select failed to open.
+    bool Active() const { return FStmt != nullptr; }
+    // Past the last row (or not open).
+    bool Eof() const { return FEof; }
+    // The current row's column as text: an integer as its decimal digits, a null or an unknown
+    // column as empty text. Names are matched without regard to letter case.
+    QString FieldByName(const QString& name) const;
+    // Moves to the next row; a read error ends the data.
+    void Next();
+
+private:
+    friend class TSqlLiteDB;
+    TSqlQuery(std::shared_ptr<sqlite3> conn, sqlite3_stmt* stmt, bool eof);
+    TSqlQuery() = default;
+
+    std::shared_ptr<sqlite3> FConn;
+    sqlite3_stmt* FStmt = nullptr;
+    QStringList FNames;
+    bool FEof = true;
+};
+
+// The whole result of a select, copied into memory by TSqlLiteDB::GetQuery.
+class TMemTable {
+public:
+    QStringList Fields;            // column names in select order
+    QVector<QStringList> Rows;     // every row, columns as text like TSqlQuery::FieldByName
+
+    bool Eof() const { return FRecNo >= Rows.size(); }
+    QString FieldByName(const QString& name) const;
+    void First() { FRecNo = 0; }
+    void Next() { if (!Eof()) ++FRecNo; }
+
+private:
+    qsizetype FRecNo = 0;
+};
+
+// The program's only door to its database: one SQLCipher file protected by a password. No database
+// error reaches the caller as an error: every failure is a false result and, for most operations,
+// one line in "Log.txt" next to the program.
+class TSqlLiteDB {
+public:
+    TSqlLiteDB();
+    ~TSqlLiteDB();
+    TSqlLiteDB(const TSqlLiteDB&) = delete;
+    TSqlLiteDB& operator=(const TSqlLiteDB&) = delete;
+
+    // Plain forwarding; a failure is returned, not logged.
+    bool StartTransaction();
+    bool Commit();
+    bool Rollback();
+
+    // Connects (creating an empty, encrypted file when none exists), checks the password and creates
+    // the missing tables. A wrong password, a file that is no database or a damaged one is logged,
+    // leaves the connection closed and the file untouched. Call once per instance.
+    bool Open(const QString& sDBFile, const QString& sPwd);
+    bool Connected() const { return FDConn != nullptr; }
+
+    // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8. A relative name
+    // is taken from the program's directory, never the current one. Never throws; false when the
+    // line could not be written.
+    static bool wLog(const QString& sTxt, const QString& sFileName);
+
+    // Name lookups, without regard to letter case.
+    bool ExistTable(const QString& sTable);
+    bool ExistView(const QString& sTable);
+    bool ExistField(const QString& sTable, const QString& sFieldName);
+
+    // Runs one statement; true only when that statement itself changed a row. Errors: false, no log.
+    bool DOSQL(const QString& sSQL);
+    // Runs one statement with AParams bound in order to its parameters (named markers count in the
+    // order of their first appearance). True on success; false after a logged error.
+    bool DOSQL(const QString& ASQL, const QVariantList& AParams);
+    // Runs the lines as one script of statements. True on success; false after a logged error.
+    bool DOSQLs(const QStringList& tSQL);
+    // Opens a select; Q is always set and owned by the caller. Result: Q's end-of-data flag, or false
+    // after a logged error (Q then not active).
+    bool GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL);
+    // Copies a select's whole result into Q. Result: Q's end-of-data flag; on error Q is reset and
+    // the result is false after a logged error.
+    bool GetQuery(std::unique_ptr<TMemTable>& Q, const QString& sSQL);
+
+private:
+    void CreateTables();
+    bool ExistObject(const QString& sName, bool viewsOnly);
+    QString LastError() const;
+
+    std::shared_ptr<sqlite3> FDConn;
+};
+
+} // namespace almanova

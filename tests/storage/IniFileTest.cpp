@@ -1,0 +1,98 @@
+#include "storage/IniFile.h"
+
+#include "tests/support/TempAppDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace almanova {
+namespace {
+
+using test::TTempAppDir;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString Read(const QString& section, const QString& key) { return ReadIni(section, key, Ini); }
+    void Write(const QString& section, const QString& key, const QString& value) { WriteIni(section, key, value, Ini); }
+
+    TTempAppDir Dir;
+    QString Ini = Dir.File("Almanova.ini");
+};
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyReadsEmpty)
+{
+    EXPECT_EQ(Read("Main", "FormLeft"), QString());
+    Write("Main", "FormLeft", "100");
+    EXPECT_EQ(Read("Main", "FormTop"), QString());
+    EXPECT_EQ(Read("Color", "FormLeft"), QString());
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesFileSectionAndKey)
+{
+    Write("Main", "FormLeft", "100");
+    Write("Main", "FormTop", "200");
+    Write("TMD", "TMD", "6,5");
+    Write("Main", "FormLeft", "-40");
+    EXPECT_EQ(Dir.Read("Almanova.ini"), QByteArrayLiteral("[Main]\r\nFormLeft=-40\r\nFormTop=200\r\n\r\n[TMD]\r\nTMD=6,5\r\n"));
+}
+
+TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase)
+{
+    Dir.Write("Almanova.ini", "[main]\r\ntopmost = true \r\n");
+    EXPECT_EQ(Read("MAIN", "TOPMOST"), QStringLiteral("true"));
+    Write("Main", "TopMost", "False");
+    EXPECT_EQ(Dir.Read("Almanova.ini"), QByteArrayLiteral("[main]\r\ntopmost=False\r\n"));
+}
+
+TEST_F(IniFileTest, SurvivesGarbage)
+{
+    QByteArray content = "garbage line\n[Main\r\nno equals sign\r\n=no key\r\n;FormTop=1\r\n"
+                         "Weather=True\r\nBad=\xff\xfe\xc3\r\n[Color]\nNL=Red\n";
+    content += "Long=" + QByteArray(10000, 'x') + "\r\n";
+    Dir.Write("Almanova.ini", content);
+    EXPECT_EQ(Read("Main", "Weather"), QStringLiteral("True"));
+    EXPECT_EQ(Read("Main", "FormTop"), QString());
+    EXPECT_EQ(Read("Main", "Bad").size(), 3); // undecodable bytes read as replacement characters
+    EXPECT_EQ(Read("Color", "NL"), QStringLiteral("Red"));
+    EXPECT_EQ(Read("Color", "Long"), QString(254, u'x'));
+}
+
+TEST_F(IniFileTest, KeepsTheRestOfTheFileWhenWriting)
+{
+    Dir.Write("Almanova.ini", "; my notes\r\n[Main]\r\nFormLeft=1\r\n\r\n[Color]\r\nNL=Red\r\n");
+    Write("Main", "FormTop", "2");
+    Write("Color", "NL", "Blue");
+    EXPECT_EQ(Dir.Read("Almanova.ini"),
+              QByteArrayLiteral("; my notes\r\n[Main]\r\nFormLeft=1\r\nFormTop=2\r\n\r\n[Color]\r\nNL=Blue\r\n"));
+}
+
+TEST_F(IniFileTest, AValueCannotAddLinesOfItsOwn)
+{
+    Write("Main", "BackFile", "/pics/a.png\r\n[Database]\r\nPassword=x");
+    EXPECT_EQ(Read("Database", "Password"), QString());
+    EXPECT_TRUE(Read("Main", "BackFile").startsWith("/pics/a.png"));
+}
+
+TEST_F(IniFileTest, WriteReplacesTheFileWhole)
+{
+    Write("Main", "FormLeft", "100");
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::Files), QStringList{"Almanova.ini"}); // no temporary file left
+}
+
+TEST_F(IniFileTest, UnwritablePlaceIsIgnored)
+{
+    QDir().mkdir(Ini); // a directory in place of the file
+    Write("Main", "FormLeft", "100");
+    EXPECT_EQ(Read("Main", "FormLeft"), QString());
+    WriteIni("Main", "FormLeft", "1", Dir.File("missing/dir/Almanova.ini"));
+}
+
+TEST_F(IniFileTest, NonAsciiValuesRoundTrip)
+{
+    const QString path = QString::fromUtf16(u"/home/用户/图片/背景.jpg");
+    Write("Main", "BackFile", path);
+    EXPECT_EQ(Read("Main", "BackFile"), path);
+}
+
+} // namespace
+} // namespace almanova
