@@ -8,8 +8,10 @@ namespace almanova {
 
 const std::array<TNamedColor, 148>& NamedColors()
 {
-    // The colour keywords of CSS Color Module Level 3 in their keyword order, then the transparent "Null".
+    // The transparent "Null", then the colour keywords of CSS Color Module Level 3 in their keyword order
+    // (so "Snow" is entry 134).
     static const std::array<TNamedColor, 148> colors{{
+        {u"Null", 0x00000000},
         {u"Aliceblue", 0xFFF0F8FF},
         {u"Antiquewhite", 0xFFFAEBD7},
         {u"Aqua", 0xFF00FFFF},
@@ -157,7 +159,6 @@ const std::array<TNamedColor, 148>& NamedColors()
         {u"Whitesmoke", 0xFFF5F5F5},
         {u"Yellow", 0xFFFFFF00},
         {u"Yellowgreen", 0xFF9ACD32},
-        {u"Null", 0x00000000},
     }};
     return colors;
 }

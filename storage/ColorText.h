@@ -14,7 +14,7 @@ struct TNamedColor {
     TAlphaColor Color;
 };
 
-// The 148 named colours in their list order: the CSS colour keywords, then "Null".
+// The 148 named colours in their list order: "Null", then the CSS colour keywords.
 const std::array<TNamedColor, 148>& NamedColors();
 
 // The name of the first named colour with this value, else "#AARRGGBB" in upper-case hex.

@@ -41,9 +41,10 @@ TEST(ColorTextTest, WritesTheFirstNameOfAValueElseHex)
 TEST(ColorTextTest, NamedColoursAreInKeywordOrderAndRoundTrip)
 {
     const auto& colors = NamedColors();
-    EXPECT_EQ(colors.front().Name, u"Aliceblue");
-    EXPECT_EQ(colors.back().Name, u"Null");
-    for (size_t i = 0; i + 2 < colors.size(); ++i)
+    EXPECT_EQ(colors[0].Name, u"Null");
+    EXPECT_EQ(colors[1].Name, u"Aliceblue");
+    EXPECT_EQ(colors[134].Name, u"Snow");
+    for (size_t i = 1; i + 1 < colors.size(); ++i)
         EXPECT_LT(colors[i].Name.compare(colors[i + 1].Name, Qt::CaseInsensitive), 0) << i;
     for (const TNamedColor& named : colors) {
         EXPECT_EQ(StringToAlphaColor(AlphaColorToString(named.Color)), named.Color);

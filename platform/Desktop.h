@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QVector>
+
+class QWidget;
+
+namespace almanova {
+
+// The small pieces of desktop integration the widget needs. On X11 they talk to the X server; on
+// other platforms they do what Qt can, or nothing.
+
+// Lets mouse input reach only these areas of a top-level window (window coordinates); clicks on the
+// rest fall through to what lies beneath. An empty list restores the whole window.
+void SetInputShape(QWidget& window, const QVector<QRect>& areas);
+
+// Keeps a top-level window above normal windows, or lets them cover it again. A visible window stays
+// visible.
+void SetStayOnTop(QWidget& window, bool onTop);
+
+// Whether the real state of the mouse buttons can be asked for while a window manager moves a window.
+bool CanQueryPointer();
+bool IsLeftButtonDown();
+
+// The available area of the screen the window is on (the primary screen when it is on none).
+QRect ScreenAreaOf(const QWidget& window);
+
+} // namespace almanova
