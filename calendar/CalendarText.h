@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace almanova {
+
+// Texts of the month view derived from a date's lunar value. Every function uses only the date part;
+// outside 1901 to 2050 the lunar names are empty and the lunar numbers "00". A value that is no date
+// (NaN, infinite, beyond QDate's range) gives empty text or 0.
+
+// "八月", "冬月", "蜡月"; for a leap month "闰" and the name without "月" ("闰四").
+QString LunarMonthName(TDateTime date);
+// The lunar month number as two digits, leap mark dropped ("04" for the leap 4th month too).
+QString LunarMonthNum(TDateTime date);
+// "初一" to "三十".
+QString LunarDayName(TDateTime date);
+// The lunar day number as two digits.
+QString LunarDayNum(TDateTime date);
+
+// The text under a day number: a lunar festival (New Year's Eve included), else a Gregorian festival,
+// else the lunar month name on the first day of a lunar month, else the lunar day name.
+QString LunarCellText(TDateTime date);
+
+// The number of days of the Gregorian month holding the date; 0 for a value that is no date.
+int MonthDays(TDateTime date);
+// "周日" to "周六"; empty for a value that is no date.
+QString WeekDayName(TDateTime date);
+
+// Festival names by key "MMDD" (lunar month and day, or Gregorian month and day); empty when no
+// festival has exactly that key.
+QString LunarFestival(QStringView key);
+QString SolarFestival(QStringView key);
+
+} // namespace almanova
