@@ -1,0 +1,287 @@
+#include "dialogs/Frm_Box.h"
+
+#include "app/Product.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/Text.h"
+#include "dialogs/NoteIcons.h"
+#include "dialogs/WindowPlace.h"
+#include "platform/Desktop.h"
+#include "platform/Shape.h"
+#include "platform/WindowDrag.h"
+#include "storage/IniFile.h"
+#include "storage/SqlLiteDB.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSizeGrip>
+#include <QToolButton>
+
+namespace almanova {
+namespace {
+
+// The window's settings file section is its name.
+const QString WindowName = QStringLiteral("Frm_Box");
+const QString ModeEdit = QStringLiteral("EDIT");
+
+constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
+
+int ReadIniInt(const QString& key, const QString& iniFile, int fallback)
+{
+    bool ok = false;
+    const int value = Trim(ReadIni(WindowName, key, iniFile)).toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+QToolButton* NewToolButton(const QIcon& icon, const QString& hint, const QSize& size, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(size);
+    button->setFocusPolicy(Qt::NoFocus); // the editor keeps the focus, and its glow
+    return button;
+}
+
+// A strip 20 wide at the side of the editor with an arrow button in its middle.
+QWidget* NewArrowStrip(QToolButton* button, QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setFixedWidth(20);
+    auto* layout = new QVBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(button, 0, Qt::AlignCenter);
+    return strip;
+}
+
+} // namespace
+
+TFrm_Box::TFrm_Box(TSqlLiteDB& db, const QString& iniFile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , FDb(db)
+    , FIniFile(iniFile)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("记事本"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    resize(400, 300);
+    move(CentredIn(ScreenAreaOf(*this), size()));
+}
+
+void TFrm_Box::CreateControls()
+{
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(3, 3, 3, 3);
+    R_Memo = new TShape(this);
+    R_Memo->setObjectName(QStringLiteral("R_Memo"));
+    R_Memo->SetFill(0xFFFFFFFF);
+    R_Memo->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    R_Memo->SetRadii(10, 10);
+    R_Memo->SetOpacity(0.8);
+    windowLayout->addWidget(R_Memo);
+    FDrag = new TWindowDrag(*this);
+    connect(R_Memo, &TShape::MouseDown, this, [this] { R_MemoMouseDown(); });
+
+    auto* panelLayout = new QVBoxLayout(R_Memo);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+
+    // Title line: the stamp, then "新建", "保存" and the close button at the right.
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setContentsMargins(10, 5, 5, 5);
+    titleLine->setSpacing(0);
+    Txt_Title = new QLabel(R_Memo);
+    Txt_Title->setTextFormat(Qt::PlainText);
+    QPalette titlePalette = Txt_Title->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::red);
+    Txt_Title->setPalette(titlePalette);
+    Txt_Title->installEventFilter(this);
+    Btn_New = NewToolButton(NewNoteIcon(), QStringLiteral("新建"), {22, 23}, R_Memo);
+    Btn_Save = NewToolButton(SaveNoteIcon(), QStringLiteral("保存"), {22, 23}, R_Memo);
+    Btn_Close = NewToolButton(ClearIcon(), QStringLiteral("关闭"), {27, 23}, R_Memo);
+    titleLine->addWidget(Txt_Title, 1);
+    titleLine->addWidget(Btn_New);
+    titleLine->addWidget(Btn_Save);
+    titleLine->addWidget(Btn_Close);
+    panelLayout->addLayout(titleLine);
+    connect(Btn_New, &QToolButton::clicked, this, [this] { Btn_NewClick(); });
+    connect(Btn_Save, &QToolButton::clicked, this, [this] { Btn_SaveClick(); });
+    connect(Btn_Close, &QToolButton::clicked, this, [this] { Btn_CloseClick(); });
+
+    // The editor between the two arrow strips.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 1);
+    body->setSpacing(0);
+    Btn_Pre = NewToolButton(ArrowIcon(Qt::LeftArrow), QStringLiteral("上一篇"), {18, 50}, R_Memo);
+    Btn_Next = NewToolButton(ArrowIcon(Qt::RightArrow), QStringLiteral("下一篇"), {18, 50}, R_Memo);
+    for (QToolButton* arrow : {Btn_Pre, Btn_Next})
+        arrow->setIconSize({12, 32});
+    Edt_Memo = new QPlainTextEdit(R_Memo);
+    // Under the panel's opacity effect a viewport that fills itself would paint over the fade.
+    Edt_Memo->viewport()->setAutoFillBackground(false);
+    Edt_Memo->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { background: white; border: 1px solid #d6d6d6; border-radius: 3px; }"));
+    Edt_Memo->installEventFilter(this);
+    FGlow = new QGraphicsDropShadowEffect(Edt_Memo);
+    FGlow->setOffset(0, 0);
+    FGlow->setBlurRadius(12);
+    FGlow->setColor(QColor(0x80, 0x80, 0x80, 0xC0));
+    FGlow->setEnabled(false);
+    Edt_Memo->setGraphicsEffect(FGlow);
+    body->addWidget(NewArrowStrip(Btn_Pre, R_Memo));
+    body->addWidget(Edt_Memo, 1);
+    body->addWidget(NewArrowStrip(Btn_Next, R_Memo));
+    panelLayout->addLayout(body, 1);
+    connect(Btn_Pre, &QToolButton::clicked, this, [this] { Btn_PreClick(); });
+    connect(Btn_Next, &QToolButton::clicked, this, [this] { Btn_NextClick(); });
+
+    // Footer: who made it, and the grip that resizes the window.
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(15, 0, 0, 0);
+    footer->setSpacing(0);
+    Label1 = new QLabel(QStringView(product::Company).toString() + QStringLiteral("  电话：")
+                            + QString::fromLatin1(product::Contact),
+                        R_Memo);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFixedHeight(22);
+    QPalette footerPalette = Label1->palette();
+    footerPalette.setColor(QPalette::WindowText, QColor(0x40, 0xE0, 0xD0)); // turquoise
+    Label1->setPalette(footerPalette);
+    SizeGrip1 = new QSizeGrip(R_Memo);
+    SizeGrip1->setFixedSize(36, 22);
+    footer->addWidget(Label1, 1);
+    footer->addWidget(SizeGrip1, 0, Qt::AlignRight | Qt::AlignBottom);
+    panelLayout->addLayout(footer);
+}
+
+void TFrm_Box::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !FShown) {
+        FShown = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TFrm_Box::FormShow()
+{
+    resize(ReadIniInt(QStringLiteral("Width"), FIniFile, 400),
+           ReadIniInt(QStringLiteral("Height"), FIniFile, 300));
+    const QPoint centred = CentredIn(ScreenAreaOf(*this), size());
+    move(ReadIniInt(QStringLiteral("Left"), FIniFile, centred.x()),
+         ReadIniInt(QStringLiteral("Top"), FIniFile, centred.y()));
+    // Every opening starts on a new note, replaced by the newest stored one when there is any.
+    FNoteMode.clear();
+    FNoteId = 0;
+    SetNoteDate(DateTimeToStr(Now()));
+    LoadNote(QStringLiteral(" order by F_Date desc, F_ID desc"));
+}
+
+void TFrm_Box::SetNoteDate(const QString& stamp)
+{
+    FNoteDate = stamp;
+    Txt_Title->setText(stamp);
+}
+
+void TFrm_Box::LoadNote(const QString& tail)
+{
+    std::unique_ptr<TSqlQuery> q;
+    FDb.GetSQL(q, QStringLiteral("select * from Note_Table") + tail + QStringLiteral(" limit 0,1"));
+    if (q->Eof())
+        return;
+    Edt_Memo->setPlainText(SplitMemoLines(Trim(q->FieldByName(QStringLiteral("F_Memo")))).join(u'\n'));
+    SetNoteDate(Trim(q->FieldByName(QStringLiteral("F_Date"))));
+    FNoteId = Trim(q->FieldByName(QStringLiteral("F_ID"))).toLongLong();
+    FNoteMode = ModeEdit;
+}
+
+// Steps go by F_ID to the adjacent note on either side, so every note is reached one at a time, also
+// notes begun in the same second.
+void TFrm_Box::Btn_PreClick()
+{
+    LoadNote(QStringLiteral(" where F_ID<") + QString::number(FNoteId) + QStringLiteral(" order by F_ID desc"));
+}
+
+void TFrm_Box::Btn_NextClick()
+{
+    LoadNote(QStringLiteral(" where F_ID>") + QString::number(FNoteId) + QStringLiteral(" order by F_ID"));
+}
+
+void TFrm_Box::Btn_NewClick()
+{
+    FNoteMode.clear();
+    Edt_Memo->clear();
+    SetNoteDate(DateTimeToStr(Now()));
+    Edt_Memo->setFocus();
+}
+
+void TFrm_Box::Btn_SaveClick()
+{
+    const QString text = Edt_Memo->toPlainText();
+    if (Trim(text).isEmpty()) {
+        Edt_Memo->setFocus();
+        return;
+    }
+    if (FNoteDate.isEmpty())
+        return;
+    const QString memo = Trim(JoinMemoLines(SplitMemoLines(text)));
+    if (FNoteMode.isEmpty()) {
+        // Only a stored note turns the editor into that note; after a failed insert the next save
+        // tries the insert again.
+        if (FDb.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {memo, FNoteDate})) {
+            FNoteId = LastInsertedId();
+            FNoteMode = ModeEdit;
+        }
+    } else {
+        // By its id: two notes begun in the same second share a stamp.
+        FDb.DOSQL(QStringLiteral("update Note_Table Set F_Memo=:memo where F_ID=:id"), {memo, FNoteId});
+    }
+}
+
+qint64 TFrm_Box::LastInsertedId()
+{
+    std::unique_ptr<TSqlQuery> q;
+    FDb.GetSQL(q, QStringLiteral("select last_insert_rowid() as F_ID"));
+    return q->Eof() ? 0 : q->FieldByName(QStringLiteral("F_ID")).toLongLong();
+}
+
+void TFrm_Box::Btn_CloseClick() { close(); }
+
+void TFrm_Box::R_MemoMouseDown() { FDrag->Start(*R_Memo); }
+
+void TFrm_Box::Txt_TitleMouseDown() { FDrag->Start(*Txt_Title); }
+
+void TFrm_Box::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TFrm_Box::FormClose()
+{
+    WriteIni(WindowName, QStringLiteral("Left"), QString::number(x()), FIniFile);
+    WriteIni(WindowName, QStringLiteral("Top"), QString::number(y()), FIniFile);
+    WriteIni(WindowName, QStringLiteral("Width"), QString::number(width()), FIniFile);
+    WriteIni(WindowName, QStringLiteral("Height"), QString::number(height()), FIniFile);
+}
+
+bool TFrm_Box::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress) {
+        Txt_TitleMouseDown();
+        return true;
+    }
+    if (watched == Edt_Memo && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        FGlow->setEnabled(event->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace almanova

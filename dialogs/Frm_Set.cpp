@@ -1,0 +1,303 @@
+#include "dialogs/Frm_Set.h"
+
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/Text.h"
+#include "dialogs/FestivalList.h"
+#include "dialogs/WindowPlace.h"
+#include "platform/Desktop.h"
+#include "platform/Shape.h"
+#include "platform/WindowDrag.h"
+#include "storage/SqlLiteDB.h"
+
+#include <algorithm>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace almanova {
+namespace {
+
+const QString ModeAdd = QStringLiteral("ADD");
+const QString ModeEdit = QStringLiteral("EDIT");
+const QString ModeDel = QStringLiteral("DEL");
+
+constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
+constexpr TAlphaColor FieldsBorder = 0xFFFFE4C4; // bisque
+
+// An F_ID as it may be spliced into a statement: decimal digits only.
+bool IsRowId(const QString& id)
+{
+    return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QLabel* NewLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+// A plain area that only groups controls.
+QWidget* NewArea(const QRect& place, QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setGeometry(place);
+    return area;
+}
+
+} // namespace
+
+TFrm_Set::TFrm_Set(TSqlLiteDB& db, TFestivalState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , FDb(db)
+    , FState(state)
+{
+    setObjectName(QStringLiteral("Frm_Set"));
+    setWindowTitle(QStringLiteral("重要节日设置"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(500, 289);
+    CreateControls();
+    move(CentredIn(ScreenAreaOf(*this), size()));
+}
+
+void TFrm_Set::CreateControls()
+{
+    R_Back = new TShape(this);
+    R_Back->setObjectName(QStringLiteral("R_Back"));
+    R_Back->setGeometry(rect().adjusted(3, 3, -3, -3));
+    R_Back->SetFill(0xFFFFFFFF);
+    R_Back->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    R_Back->SetRadii(10, 10);
+    FDrag = new TWindowDrag(*this);
+    connect(R_Back, &TShape::MouseDown, this, [this] { R_BackMouseDown(); });
+    const int panelWidth = R_Back->width();
+    const int panelHeight = R_Back->height();
+
+    Lab_Title = NewLabel(windowTitle(), R_Back);
+    Lab_Title->setGeometry(0, 0, panelWidth, 25);
+    Lab_Title->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+
+    SpeedButton1 = new QToolButton(R_Back);
+    SpeedButton1->setText(QStringLiteral("X"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setGeometry(panelWidth - 5 - 27, 5, 27, 20);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    // The right column under the title line: the fields, then one of the two button rows.
+    constexpr int titleHeight = 25;
+    constexpr int columnWidth = 162;
+    const QRect column(panelWidth - 20 - columnWidth, titleHeight + 10, columnWidth,
+                       panelHeight - titleHeight - 10 - 20);
+    QWidget* rectangle1 = NewArea(column, R_Back);
+
+    auto* rectangle2 = new TShape(rectangle1);
+    rectangle2->setGeometry(0, 0, columnWidth, 124);
+    rectangle2->SetFill(0x00000000);
+    rectangle2->SetStroke(FieldsBorder, 1);
+    rectangle2->SetRadii(5, 5);
+
+    NewLabel(QStringLiteral("名称"), rectangle2)->move(13, 18);
+    Edt_Name = new QLineEdit(rectangle2);
+    Edt_Name->setGeometry(46, 16, 100, 22);
+    NewLabel(QStringLiteral("日期"), rectangle2)->move(12, 55);
+    DTP_Date = new QDateEdit(rectangle2);
+    DTP_Date->setGeometry(46, 53, 100, 22);
+    DTP_Date->setDisplayFormat(QStringLiteral("MM-dd"));
+    DTP_Date->setCalendarPopup(true);
+    // Only the month-days of this Gregorian year can be entered, for lunar festivals too.
+    const QDate today = CurrentDate();
+    DTP_Date->setDateRange(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+    DTP_Date->setDate(today);
+    connect(DTP_Date, &QDateEdit::dateChanged, this, [this] { SetUnshownDate({}); });
+    Rad_GL = new QRadioButton(QStringLiteral("公历"), rectangle2);
+    Rad_GL->setGeometry(44, 87, 52, 22);
+    Rad_GL->setChecked(true);
+    Rad_NL = new QRadioButton(QStringLiteral("农历"), rectangle2);
+    Rad_NL->setGeometry(99, 87, 56, 22);
+
+    R_Ok = NewArea(QRect(0, 124 + 20, columnWidth, 42), rectangle1);
+    R_Ok->setObjectName(QStringLiteral("R_OK"));
+    Btn_Yes = NewButton(QStringLiteral("确定"), QRect(10, 7, 65, 29), R_Ok);
+    Btn_NO = NewButton(QStringLiteral("取消"), QRect(82, 7, 69, 29), R_Ok);
+    connect(Btn_Yes, &QPushButton::clicked, this, [this] { Btn_YesClick(); });
+    connect(Btn_NO, &QPushButton::clicked, this, [this] { Btn_NOClick(); });
+
+    R_Box = NewArea(QRect(0, 124 + 30, columnWidth, 74), rectangle1);
+    R_Box->setObjectName(QStringLiteral("R_Box"));
+    Btn_Add = NewButton(QStringLiteral("增加"), QRect(10, 7, 65, 29), R_Box);
+    Btn_Edit = NewButton(QStringLiteral("修改"), QRect(82, 7, 69, 29), R_Box);
+    Btn_Del = NewButton(QStringLiteral("删除"), QRect(10, 41, 65, 29), R_Box);
+    Btn_Close = NewButton(QStringLiteral("关闭"), QRect(82, 41, 69, 29), R_Box);
+    connect(Btn_Add, &QPushButton::clicked, this, [this] { Btn_AddClick(); });
+    connect(Btn_Edit, &QPushButton::clicked, this, [this] { Btn_EditClick(); });
+    connect(Btn_Del, &QPushButton::clicked, this, [this] { Btn_DelClick(); });
+    connect(Btn_Close, &QPushButton::clicked, this, [this] { Btn_CloseClick(); });
+    ShowActions(true);
+
+    LV_Data = new QListWidget(R_Back);
+    LV_Data->setGeometry(20, column.top(), column.left() - 10 - 5 - 20, column.height());
+    LV_Data->setItemDelegate(new TFestivalItemDelegate(LV_Data));
+    LV_Data->setUniformItemSizes(true);
+    LV_Data->setStyleSheet(QStringLiteral("QListWidget { padding: 1px; }"));
+    connect(LV_Data, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { LV_DataItemClick(item); });
+
+    Lab_Note = NewLabel(QString(), R_Back);
+    Lab_Note->setGeometry(20, column.bottom() + 1, column.right() - 20, 17);
+    Lab_Note->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    QPalette notePalette = Lab_Note->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
+    Lab_Note->setPalette(notePalette);
+}
+
+void TFrm_Set::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TFrm_Set::FormShow()
+{
+    // Every opening starts by offering the four actions; only the clicked festival is remembered.
+    FFestivalMode.clear();
+    ShowActions(true);
+    LoadFestivalList();
+}
+
+void TFrm_Set::ShowActions(bool choosing)
+{
+    R_Box->setVisible(choosing);
+    R_Ok->setVisible(!choosing);
+}
+
+void TFrm_Set::LoadFestivalList()
+{
+    std::unique_ptr<TSqlQuery> q;
+    FDb.GetSQL(q, QStringLiteral("select * from JR_Table order by F_Date"));
+    LV_Data->clear();
+    for (; !q->Eof(); q->Next()) {
+        const QString type = Trim(q->FieldByName(QStringLiteral("F_Type")));
+        const QString date = Trim(q->FieldByName(QStringLiteral("F_Date")));
+        const QString kind = type != u'0' ? Rad_NL->text() : Rad_GL->text();
+        auto* item = new QListWidgetItem(Trim(q->FieldByName(QStringLiteral("F_Name"))), LV_Data);
+        item->setData(FestivalMemoRole, kind + u' ' + date);
+        item->setData(FestivalIdRole, Trim(q->FieldByName(QStringLiteral("F_ID"))));
+        item->setData(FestivalTypeRole, type);
+        item->setData(FestivalDateRole, date);
+    }
+}
+
+void TFrm_Set::LV_DataItemClick(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString name = Trim(item->data(FestivalNameRole).toString());
+    if (name.isEmpty())
+        return;
+    FState.SelectedFestivalId = Trim(item->data(FestivalIdRole).toString());
+    if (FState.SelectedFestivalId.isEmpty())
+        return;
+    Edt_Name->setText(name);
+    const QString monthDay = Trim(item->data(FestivalDateRole).toString());
+    const auto date = StrToDateTime(YearKey(CurrentDate()) + u'-' + monthDay);
+    if (date)
+        DTP_Date->setDate(DateOf(*date));
+    // Set after the date, whose change drops what stood for it.
+    SetUnshownDate(date ? QString() : monthDay);
+    if (Trim(item->data(FestivalTypeRole).toString()) == u'0')
+        Rad_GL->setChecked(true);
+    else
+        Rad_NL->setChecked(true);
+}
+
+void TFrm_Set::SetUnshownDate(const QString& monthDay)
+{
+    FUnshownDate = monthDay;
+    Lab_Note->setText(monthDay.isEmpty() ? QString()
+                                         : QStringLiteral("今年没有 %1 这一天，日期栏保持不变").arg(monthDay));
+}
+
+QString TFrm_Set::ChosenMonthDay() const
+{
+    return FUnshownDate.isEmpty() ? MonthDayKey(DTP_Date->date()) : FUnshownDate;
+}
+
+void TFrm_Set::Btn_AddClick()
+{
+    FFestivalMode = ModeAdd;
+    ShowActions(false);
+    DTP_Date->setDate(CurrentDate());
+    SetUnshownDate({});
+    Edt_Name->clear();
+    Edt_Name->setFocus();
+}
+
+void TFrm_Set::Btn_EditClick()
+{
+    FFestivalMode = ModeEdit;
+    ShowActions(false);
+}
+
+void TFrm_Set::Btn_DelClick()
+{
+    FFestivalMode = ModeDel;
+    ShowActions(false);
+}
+
+void TFrm_Set::Btn_NOClick()
+{
+    FFestivalMode.clear();
+    ShowActions(true);
+}
+
+void TFrm_Set::Btn_YesClick()
+{
+    const QString name = Trim(Edt_Name->text());
+    if (name.isEmpty()) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("名称不能为空！"), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        Edt_Name->setFocus();
+        return;
+    }
+    const int kind = Rad_NL->isChecked() ? 1 : 0;
+    const QString& id = FState.SelectedFestivalId;
+    if (FFestivalMode == ModeAdd) {
+        FDb.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Date,F_Type) values(:name,:date,:type)"),
+                  {name, ChosenMonthDay(), kind});
+    } else if (FFestivalMode == ModeEdit && IsRowId(id)) {
+        FDb.DOSQL(QStringLiteral("update JR_Table set F_Name=:name,F_Date=:date,F_Type=:type where F_ID=:id"),
+                  {name, ChosenMonthDay(), kind, id});
+    } else if (FFestivalMode == ModeDel && IsRowId(id)) {
+        FDb.DOSQL(QStringLiteral("delete from JR_Table where F_ID=") + id);
+    }
+    ShowActions(true);
+    FFestivalMode.clear();
+    LoadFestivalList();
+}
+
+void TFrm_Set::Btn_CloseClick() { close(); }
+
+void TFrm_Set::SpeedButton1Click() { close(); }
+
+void TFrm_Set::R_BackMouseDown() { FDrag->Start(*R_Back); }
+
+} // namespace almanova

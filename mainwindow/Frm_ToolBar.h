@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace almanova {
+
+class TClickThrough;
+class TDateGrid;
+class TMemoPanel;
+class TQtCanvas;
+class TReminderBars;
+class TSettingsPanel;
+class TShape;
+class TSqlLiteDB;
+class TWeatherFeed;
+class TWindowDrag;
+
+// The widget itself: a borderless, see-through tool window at the screen edge. From the top: the month
+// calendar R_ToolBar with its month buttons, the day memo panel R_Memo and the settings panel R_Box
+// (both hidden at first), and below them today's reminder bars. It lives from the first show to
+// "退出"; Closed is the moment the program should end.
+class TFrm_ToolBar : public QWidget {
+    Q_OBJECT
+
+public:
+    // The database and the settings file are the program's; both must outlive the window.
+    TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent = nullptr);
+    ~TFrm_ToolBar() override;
+
+    TSqlLiteDB& Db() const { return FDb; }
+    const QString& IniFile() const { return FIniFile; }
+    // The month grid; null before the first show and after the close.
+    TDateGrid* DateGrid() const { return FDateGrid.get(); }
+
+    // Rebuilds and repaints the month holding CurDate; for the current month with weather on, the
+    // weather is fetched again a second later.
+    void RefreshMonth(TDateTime CurDate);
+    // Repaints the calendar (after a change of the cells or of the look).
+    void RepaintCalendar();
+    // Lays the panels out from the top: a hidden panel gives its room to the next one.
+    void StackPanels();
+    // The month buttons fade in as the calendar fades out, never below 0.2.
+    void SetCalendarOpacity(qreal opacity);
+
+    // Handlers, named after their controls.
+    void FormShow();
+    void FormClose();
+    void Btn_NextClick();
+    void Btn_PreClick();
+    void R_ToolBarDblClick();
+    void R_ToolBarMouseDown(const QPoint& position);
+    void R_ToolBarPaint();
+    void Txt_TitleMouseDown();
+    void Menu_JRClick();
+    void Menu_SetClick();
+    void MenuItem2Click();
+    void MenuItem3Click();
+    void Menu_CloseClick();
+    void Btn_NowClick();
+
+    // The four lines of the about box.
+    static QString AboutText();
+
+    TShape* R_ToolBar = nullptr;
+    TMemoPanel* R_Memo = nullptr;
+    TSettingsPanel* R_Box = nullptr;
+    QToolButton* Btn_Pre = nullptr;
+    QToolButton* Btn_Next = nullptr;
+    QToolButton* Btn_Now = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Menu_JR = nullptr;
+    QAction* Menu_Set = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* MenuItem3 = nullptr;
+    QAction* Menu_Close = nullptr;
+    TReminderBars* Reminders = nullptr;
+    TWeatherFeed* Weather = nullptr;
+
+signals:
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildMenu();
+    void DragFinished();
+    void PlaceMonthButtons();
+    QRect ScreenArea() const;
+
+    TSqlLiteDB& FDb;
+    QString FIniFile;
+    std::unique_ptr<TQtCanvas> FCanvas;
+    std::unique_ptr<TDateGrid> FDateGrid;
+    TWindowDrag* FDrag = nullptr;
+    TClickThrough* FClickThrough = nullptr;
+    bool FShown = false;
+    bool FClosed = false;
+    // What the drag that is running was started for.
+    bool FSelectAfterDrag = false;
+    QPoint FPressPosition;
+};
+
+} // namespace almanova

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+
+namespace almanova {
+
+// The widget's small pictures, drawn as vector shapes so they are sharp at every scale.
+QIcon FestivalIcon();  // the festival menu entry: a flag
+QIcon SettingsIcon();  // the settings menu entry: a gear
+QIcon ExitIcon();      // the exit menu entry: a door with an arrow
+QIcon NotesIcon();     // the notes button: a notebook
+QIcon SaveIcon();      // save: a disk
+QIcon PlanIcon();      // the year plan: a calendar page
+
+} // namespace almanova

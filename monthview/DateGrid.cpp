@@ -1,0 +1,133 @@
+#include "monthview/DateGrid.h"
+
+#include "calendar/CalendarText.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "core/Text.h"
+#include "monthview/Canvas.h"
+#include "storage/SqlLiteDB.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace almanova {
+namespace {
+// A surface size in whole units; a size that is no number counts as 0.
+qint32 WholeUnits(float size) { return std::isfinite(size) ? static_cast<qint32>(std::clamp(size, 0.0f, 1e6f)) : 0; }
+
+// Sunday 1 to Saturday 7.
+int WeekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+
+// The indexes of the cells that match, in list order.
+template <typename Match>
+QList<qint32> CellsWhere(const TAbmCellList& cells, Match match)
+{
+    QList<qint32> found;
+    qint32 i = 0;
+    for (const AbmCell& cell : cells.Items) {
+        if (match(cell))
+            found << i;
+        ++i;
+    }
+    return found;
+}
+} // namespace
+
+TDateGrid::TDateGrid(TCanvas& C, TSqlLiteDB& Db)
+    : CanvasX(C)
+    , FDb(Db)
+{
+    iWidth = WholeUnits(CanvasX.Width()) - 2 * iLeft;
+    iHeight = WholeUnits(CanvasX.Height()) - 2 * iTop;
+    iCellWidth = iWidth / iCols;
+    iCellHeight = iHeight / iRows;
+}
+
+// Day cells sit 2 units left of the header columns.
+TRectF TDateGrid::CellRect(int weekday, int row) const
+{
+    return TRectF{static_cast<float>(iLeft + iCellWidth * (weekday - 1) - 2), static_cast<float>(iTop + iCellHeight * row),
+                  static_cast<float>(iLeft + iCellWidth * weekday - 2), static_cast<float>(iTop + iCellHeight * (row + 1))};
+}
+
+void TDateGrid::Init(TDateTime CurDate)
+{
+    const QDate any = DateOf(CurDate);
+    if (!any.isValid())
+        return;
+    const QDate first(any.year(), any.month(), 1);
+    Date = EncodeDate(first);
+    const int days = MonthDays(Date);
+    const QDate today = CurrentDate();
+
+    Cells.Clear();
+    Cells.SelectIndex = -1;
+    int row = 1;
+    for (int d = 1; d <= days; ++d) {
+        const QDate day = first.addDays(d - 1);
+        const int weekday = WeekdayOf(day);
+        AbmCell cell;
+        cell.ID = d;
+        cell.Rect = CellRect(weekday, row);
+        cell.Date = EncodeDate(day);
+        cell.Name = LunarMonthNum(cell.Date) + u'-' + LunarDayNum(cell.Date);
+        cell.Select = day == today;
+        if (cell.Select)
+            Cells.SelectIndex = d - 1;
+        Cells.Append(cell);
+        if (weekday == 7)
+            ++row;
+    }
+    LoadFestivals();
+    LoadMemos();
+}
+
+// Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,
+// lunar month and day) in every year; a later row overrides an earlier one on the same cell.
+void TDateGrid::LoadFestivals()
+{
+    std::unique_ptr<TSqlQuery> query;
+    FDb.GetSQL(query, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
+    const QDate today = CurrentDate();
+    const QString year = YearKey(today);
+    // A Gregorian festival falls in today's year, so it can only meet a month of that year.
+    const bool gregorianCanMatch = DateOf(Date).year() == today.year();
+    for (; query && !query->Eof(); query->Next()) {
+        const QString date = Trim(query->FieldByName(QStringLiteral("F_Date")));
+        QList<qint32> matches;
+        if (Trim(query->FieldByName(QStringLiteral("F_Type"))) == u"0") {
+            // 02-29 in a common year is no date and matches nothing.
+            const auto day = gregorianCanMatch ? StrToDateTime(year + u'-' + date) : std::nullopt;
+            if (day)
+                matches = CellsWhere(Cells, [&day](const AbmCell& cell) { return cell.Date == *day; });
+        } else {
+            matches = CellsWhere(Cells, [&date](const AbmCell& cell) { return cell.Name == date; });
+        }
+        if (matches.isEmpty())
+            continue;
+        const QString name = Trim(query->FieldByName(QStringLiteral("F_Name")));
+        for (const qint32 i : matches)
+            Cells.SetCaption(i, name);
+    }
+}
+
+void TDateGrid::LoadMemos()
+{
+    std::unique_ptr<TSqlQuery> query;
+    // The month text is formatted here from a date, never typed by the user.
+    FDb.GetSQL(query, QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='")
+                          + MonthKey(DateOf(Date)) + QStringLiteral("' order by F_Date"));
+    for (; query && !query->Eof(); query->Next()) {
+        const auto day = StrToDateTime(Trim(query->FieldByName(QStringLiteral("F_Date"))));
+        if (!day)
+            continue;
+        const QString id = Trim(query->FieldByName(QStringLiteral("F_ID")));
+        for (const qint32 i : CellsWhere(Cells, [&day](const AbmCell& cell) { return cell.Date == *day; }))
+            Cells.SetHint(i, id);
+    }
+}
+
+} // namespace almanova

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/AlphaColor.h"
+#include "core/DateTime.h"
+#include "monthview/CellList.h"
+#include "monthview/PictureCache.h"
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+namespace almanova {
+
+class TCanvas;
+class TSqlLiteDB;
+
+// One month as a grid of 7 columns (Sunday first) and 7 rows (the weekday header, then six week
+// rows) on a drawing surface: the day cells with their festival and memo marks, and their painting.
+class TDateGrid {
+public:
+    // The geometry is taken from the surface's size now and kept. Neither the surface nor the
+    // database is owned; both must outlive the grid.
+    TDateGrid(TCanvas& C, TSqlLiteDB& Db);
+    TDateGrid(const TDateGrid&) = delete;
+    TDateGrid& operator=(const TDateGrid&) = delete;
+
+    // Rebuilds the cells for the month holding CurDate: today selected when it lies in that month,
+    // user festivals as captions, memo days marked. A value that is no date changes nothing.
+    void Init(TDateTime CurDate);
+
+    // Paints the whole month on the surface.
+    void DrawGrid();
+    // Paints one cell; DrawGrid calls it inside its scene.
+    void DrawCell(const AbmCell& Cell);
+
+    TAbmCellList Cells;
+
+    qint32 iTop = 1;
+    qint32 iLeft = 20;
+    // Appearance, set by the owner: opacities 0 to 1 and ARGB colours of the lunar texts (NL), the
+    // weekday header (XQ), the large month number (YF) and the day numbers (GL).
+    float NLtmd = 0;
+    float XQtmd = 0;
+    float YFtmd = 0;
+    TAlphaColor NLColor = 0;
+    TAlphaColor GLColor = 0;
+    TAlphaColor XQColor = 0;
+    TAlphaColor YFColor = 0;
+    // Full path of the background picture, empty for none.
+    QString BackFile;
+    // First day of the month shown, at midnight.
+    TDateTime Date = 0;
+
+private:
+    TRectF CellRect(int weekday, int row) const;
+    void PaintCell(const AbmCell& Cell, const QDate& today);
+    void LoadFestivals();
+    void LoadMemos();
+
+    TCanvas& CanvasX;
+    TSqlLiteDB& FDb;
+    qint32 iWidth = 0;
+    qint32 iHeight = 0;
+    qint32 iRows = 7;
+    qint32 iCols = 7;
+    qint32 iCellWidth = 0;
+    qint32 iCellHeight = 0;
+    TPictureCache FPictures;
+};
+
+} // namespace almanova

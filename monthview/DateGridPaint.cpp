@@ -1,0 +1,109 @@
+#include "monthview/DateGrid.h"
+
+#include "calendar/CalendarText.h"
+#include "core/AppPath.h"
+#include "core/Clock.h"
+#include "monthview/Canvas.h"
+#include "monthview/SongFont.h"
+
+namespace almanova {
+namespace {
+constexpr TAlphaColor RingColor = 0xFF0000FF;
+constexpr TAlphaColor FestivalDayColor = 0xFF0000FF;
+constexpr TAlphaColor TodayDiscColor = 0xFF808080;
+constexpr TAlphaColor MemoStarColor = 0xFFFF0000;
+
+QRectF Area(float left, float top, float right, float bottom) { return QRectF(QPointF(left, top), QPointF(right, bottom)); }
+
+QRectF WholePicture(const QImage& picture) { return QRectF(picture.rect()); }
+
+// The icon of a weather description: "pic/" + description + ".png" in the program's directory. The
+// description comes from a web page, so one that would name a file elsewhere has no icon.
+QString WeatherIconPath(const QString& weather)
+{
+    if (weather.contains(u'/') || weather.contains(u'\\') || weather.contains(QChar(0)))
+        return {};
+    return AppPath() + QStringLiteral("pic/") + weather + QStringLiteral(".png");
+}
+} // namespace
+
+void TDateGrid::DrawGrid()
+{
+    const int cw = iCellWidth;
+    const int ch = iCellHeight;
+    CanvasX.SetStroke(RingColor);
+    CanvasX.BeginScene();
+
+    // The background overhangs the surface by 5 units at the left and top and 20 at the right and bottom.
+    if (!BackFile.isEmpty()) {
+        const QImage back = FPictures.Load(BackFile);
+        if (!back.isNull())
+            CanvasX.DrawBitmap(back, WholePicture(back),
+                               Area(-5, -5, iLeft * 2 + iWidth + 20, iTop * 2 + iHeight + 20), 1, false);
+    }
+
+    // Date values 1 to 7 are Sunday 1899-12-31 to Saturday 1900-01-06.
+    for (int i = 0; i < 7; ++i) {
+        CanvasX.SetFill(XQColor);
+        CanvasX.SetFont(SongFamily, 13, true);
+        CanvasX.FillText(Area(iLeft + i * cw, iTop, iLeft + (i + 1) * cw, iTop + ch), WeekDayName(i + 1), true, XQtmd,
+                         TTextAlign::Center, TTextAlign::Center);
+    }
+
+    // Behind the cells, which paint over it.
+    CanvasX.SetFill(YFColor);
+    CanvasX.SetFont(SongFamily, 140, true);
+    CanvasX.FillText(Area(iLeft, iTop, iLeft + iWidth, iTop + iHeight), QString::number(DateOf(Date).month()), true,
+                     YFtmd, TTextAlign::Center, TTextAlign::Center);
+
+    const QDate today = CurrentDate();
+    for (const AbmCell& cell : Cells.Items)
+        PaintCell(cell, today);
+
+    CanvasX.EndScene();
+    FPictures.Prune();
+}
+
+void TDateGrid::DrawCell(const AbmCell& Cell) { PaintCell(Cell, CurrentDate()); }
+
+// Layers from bottom to top: ring, weather icon, today disc, day number, lunar text, memo star.
+void TDateGrid::PaintCell(const AbmCell& Cell, const QDate& today)
+{
+    const TRectF& r = Cell.Rect;
+    const float w = r.Width();
+    const float h = r.Height();
+    const QRectF whole = Area(r.Left, r.Top, r.Right, r.Bottom);
+
+    if (Cell.Select)
+        CanvasX.DrawEllipse(whole, 1);
+
+    if (!Cell.Weather.isEmpty()) {
+        const QImage icon = FPictures.Load(WeatherIconPath(Cell.Weather));
+        if (!icon.isNull())
+            CanvasX.DrawBitmap(icon, WholePicture(icon), Area(r.Left, r.Top, r.Left + w / 2, r.Top + h / 2), 1, false);
+    }
+
+    if (DateOf(Cell.Date) == today) {
+        CanvasX.SetFill(TodayDiscColor);
+        CanvasX.FillEllipse(whole, 0.2f);
+    }
+
+    // A user festival shows only as a blue day number; its name is not painted.
+    CanvasX.SetFill(Cell.Caption.isEmpty() ? GLColor : FestivalDayColor);
+    CanvasX.SetFont(SongFamily, 16, true);
+    CanvasX.FillText(whole, QString::number(Cell.ID), true, 0.8f, TTextAlign::Center, TTextAlign::Center);
+
+    CanvasX.SetFill(NLColor);
+    CanvasX.SetFont(SongFamily, 10, true);
+    CanvasX.FillText(Area(r.Left, r.Top + h * 2 / 3, r.Right, r.Bottom), LunarCellText(Cell.Date), true, NLtmd,
+                     TTextAlign::Center, TTextAlign::Center);
+
+    if (!Cell.Hint.isEmpty()) {
+        CanvasX.SetFill(MemoStarColor);
+        CanvasX.SetFont(SongFamily, 11, true);
+        CanvasX.FillText(Area(r.Left + w / 2, r.Top, r.Right, r.Top + h / 2), QStringLiteral("★"), true, 1,
+                         TTextAlign::Trailing, TTextAlign::Leading);
+    }
+}
+
+} // namespace almanova

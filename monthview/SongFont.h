@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace almanova {
+
+// The family every text of the month view is set in.
+inline const QString SongFamily = QStringLiteral("宋体");
+
+// Maps SongFamily to the installed Song-style (Ming) Chinese serif font, so that it is found without
+// a slow search through the font aliases. Prefers "Noto Serif CJK SC", which has a real bold, then
+// "AR PL UMing CN", then any other Chinese serif. Returns the family chosen, empty when none is
+// installed (Qt then falls back on its own). Call once before the first text is laid out.
+QString InstallSongFont();
+
+} // namespace almanova

@@ -1,0 +1,71 @@
+// Runs the real program twice: the second start must leave at once and touch nothing.
+#include "tests/support/TempAppDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace almanova {
+namespace {
+
+using test::TTempAppDir;
+
+class SingleInstanceRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A copy of the program in a private directory, so its files land there.
+        Program = Dir.File(QStringLiteral("Almanova"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ALMANOVA_EXECUTABLE), Program));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), Dir.Path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Dir.File(QStringLiteral("runtime")));
+        QDir().mkpath(Dir.File(QStringLiteral("runtime")));
+        QFile::setPermissions(Dir.File(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        First.setProcessEnvironment(env);
+        Second.setProcessEnvironment(env);
+    }
+
+    void TearDown() override
+    {
+        First.kill();
+        First.waitForFinished(5000);
+    }
+
+    TTempAppDir Dir;
+    QString Program;
+    QProcess First;
+    QProcess Second;
+};
+
+TEST_F(SingleInstanceRunTest, SecondStartLeavesAtOnceAndWritesNothing)
+{
+    Dir.Write(QStringLiteral("Almanova.ini"), "[Main]\r\nTOPMOST=True\r\nFormLeft=10\r\n");
+    First.start(Program, {});
+    ASSERT_TRUE(First.waitForStarted(5000));
+    // The first instance is up once its database exists.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(Dir.File(QStringLiteral("myData.sdb"))); }, 10000));
+    QTest::qWait(300);
+    const QByteArray ini = Dir.Read(QStringLiteral("Almanova.ini"));
+    const QByteArray db = Dir.Read(QStringLiteral("myData.sdb"));
+
+    QElapsedTimer clock;
+    clock.start();
+    Second.start(Program, {});
+    ASSERT_TRUE(Second.waitForFinished(5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Second.exitCode(), 0);
+    EXPECT_EQ(Dir.Read(QStringLiteral("Almanova.ini")), ini);
+    EXPECT_EQ(Dir.Read(QStringLiteral("myData.sdb")), db);
+    EXPECT_EQ(First.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace almanova

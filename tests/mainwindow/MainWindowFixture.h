@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "mainwindow/Frm_ToolBar.h"
+#include "storage/IniFile.h"
+#include "storage/SqlLiteDB.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace almanova::test {
+
+// Stands in for the web browser: records the address it was asked to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void Open(const QUrl& url) { Opened = url; }
+    QUrl Opened;
+};
+
+// The main window on a fresh database in a private program directory, with the clock fixed.
+class TMainWindowFixture : public ::testing::Test {
+protected:
+    explicit TMainWindowFixture(const QDateTime& now = QDateTime(QDate(2019, 12, 15), QTime(10, 0)))
+        : Clock(now)
+    {
+    }
+
+    void SetUp() override { ASSERT_TRUE(Db.Open(Dir.File(QStringLiteral("myData.sdb")), QStringLiteral("382640"))); }
+
+    void SetIni(const QString& section, const QString& key, const QString& value)
+    {
+        WriteIni(section, key, value, IniFile());
+    }
+    QString Ini(const QString& section, const QString& key) const { return ReadIni(section, key, IniFile()); }
+    QString IniFile() const { return Dir.File(QStringLiteral("Almanova.ini")); }
+
+    // Creates and shows the window, as the program does at start.
+    TFrm_ToolBar& Start()
+    {
+        Window = std::make_unique<TFrm_ToolBar>(Db, IniFile());
+        Window->show();
+        return *Window;
+    }
+    // Closes it as "退出" does.
+    void Quit()
+    {
+        Window->Menu_CloseClick();
+        Window.reset();
+    }
+
+    TScopedClock Clock;
+    TTempAppDir Dir;
+    TSqlLiteDB Db;
+    std::unique_ptr<TFrm_ToolBar> Window;
+};
+
+} // namespace almanova::test

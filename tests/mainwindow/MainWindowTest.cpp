@@ -1,0 +1,359 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include "app/Product.h"
+#include "core/DateFormat.h"
+#include "mainwindow/MemoPanel.h"
+#include "mainwindow/ReminderBars.h"
+#include "mainwindow/SettingsPanel.h"
+#include "mainwindow/WeatherFeed.h"
+#include "monthview/DateGrid.h"
+#include "platform/Shape.h"
+#include "platform/ShapeEffect.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace almanova {
+namespace {
+
+using test::TMainWindowFixture;
+
+QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+QString ShownMonth(const TFrm_ToolBar& window) { return MonthKey(DateOf(window.DateGrid()->Date)); }
+
+QString SelectedDay(const TFrm_ToolBar& window)
+{
+    const TAbmCellList& cells = window.DateGrid()->Cells;
+    return cells.SelectIndex < 0 ? QString() : DayKey(DateOf(cells.Items.GetItem(cells.SelectIndex).Date));
+}
+
+qreal ButtonOpacity(const QToolButton& button)
+{
+    const auto* effect = qobject_cast<const TShapeEffect*>(button.graphicsEffect());
+    return effect ? effect->Opacity() : 1.0;
+}
+
+// The centre of a day's cell, in the calendar's coordinates.
+QPoint CellCentre(const TFrm_ToolBar& window, int day)
+{
+    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    return QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2));
+}
+
+class MainWindowTest : public TMainWindowFixture {};
+
+TEST_F(MainWindowTest, FirstStartStandsAtTheRightEdgeWithDefaults)
+{
+    TFrm_ToolBar& window = Start();
+    EXPECT_EQ(window.objectName(), QStringLiteral("Frm_ToolBar"));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(window.width(), 280);
+    EXPECT_EQ(window.height(), Screen().height() - 100);
+    EXPECT_EQ(window.pos(), QPoint(Screen().right() + 1 - 280, Screen().top()));
+    EXPECT_EQ(window.R_ToolBar->geometry(), QRect(3, 3, 274, 247));
+    EXPECT_TRUE(window.R_Memo->isHidden());
+    EXPECT_TRUE(window.R_Box->isHidden());
+    EXPECT_DOUBLE_EQ(window.R_ToolBar->Opacity(), 0.2);
+    EXPECT_NEAR(ButtonOpacity(*window.Btn_Pre), 0.8, 1e-6);
+
+    const TDateGrid& grid = *window.DateGrid();
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-12"));
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-15"));
+    EXPECT_EQ(grid.NLColor, 0xFFFF0000u);
+    EXPECT_EQ(grid.XQColor, 0xFFFF0000u);
+    EXPECT_EQ(grid.YFColor, 0xFF808080u);
+    EXPECT_EQ(grid.GLColor, 0xFF000000u);
+    EXPECT_FLOAT_EQ(grid.XQtmd, 0.6f);
+    EXPECT_FLOAT_EQ(grid.YFtmd, 0.3f);
+    EXPECT_FLOAT_EQ(grid.NLtmd, 0.6f);
+    EXPECT_EQ(grid.BackFile, QString());
+    // The cells take their measure from a 280 x 250 surface: 34 x 35, day columns from x 18.
+    const TRectF first = grid.Cells.Items.GetItem(0).Rect; // 2019-12-01 is a Sunday
+    EXPECT_FLOAT_EQ(first.Left, 18);
+    EXPECT_FLOAT_EQ(first.Right, 52);
+    EXPECT_FLOAT_EQ(first.Top, 36);
+    EXPECT_FLOAT_EQ(first.Bottom, 71);
+
+    EXPECT_FALSE(window.R_Box->Chk_Top->isChecked());
+    EXPECT_FALSE(window.R_Box->Chk_Weather->isChecked());
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_TRUE(window.Reminders->Timer_Msg.isActive());
+    EXPECT_EQ(window.Reminders->Timer_Msg.interval(), 6000);
+    EXPECT_EQ(Ini("Main", "TOPMOST"), QString()); // nothing written at start but what the boxes write
+}
+
+TEST_F(MainWindowTest, TopMostCountsInAnyCaseWithBlanks)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"True", true}, {" true ", true}, {"TRUE", true}, {"False", false}, {"yes", false}, {"", false}};
+    for (const auto& [text, topMost] : cases) {
+        SetIni("Main", "TOPMOST", text);
+        TFrm_ToolBar& window = Start();
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), topMost) << text;
+        EXPECT_EQ(window.R_Box->Chk_Top->isChecked(), topMost) << text;
+        if (topMost) {
+            EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True")); // the box writes it back
+        }
+        Quit();
+    }
+}
+
+TEST_F(MainWindowTest, WeatherIsOnOnlyForTrue)
+{
+    const std::pair<const char*, bool> cases[] = {{"True", true}, {" True ", true}, {"true", false}, {"TRUE", false}};
+    for (const auto& [text, on] : cases) {
+        SetIni("Main", "Weather", text);
+        TFrm_ToolBar& window = Start();
+        EXPECT_EQ(window.R_Box->Chk_Weather->isChecked(), on) << text;
+        EXPECT_EQ(window.Weather->Timer_Weather.isActive(), on) << text;
+        if (on) {
+            EXPECT_EQ(window.Weather->Timer_Weather.interval(), 1000);
+        }
+        Quit();
+    }
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeReadTakeTheirDefaults)
+{
+    SetIni("Main", "FormLeft", "left");
+    SetIni("Main", "FormTop", "12px");
+    SetIni("Color", "NL", "Reddish");
+    SetIni("Color", "GL", "claBlue");
+    SetIni("TMD", "TMD", "lots");
+    SetIni("TMD", "NLTMD", "10");
+    TFrm_ToolBar& window = Start();
+    EXPECT_EQ(window.pos(), QPoint(Screen().right() + 1 - 280, Screen().top()));
+    EXPECT_EQ(window.DateGrid()->NLColor, 0xFFFF0000u);
+    EXPECT_EQ(window.DateGrid()->GLColor, 0xFF0000FFu);
+    EXPECT_DOUBLE_EQ(window.R_ToolBar->Opacity(), 0.2);
+    EXPECT_FLOAT_EQ(window.DateGrid()->NLtmd, 1.0f);
+}
+
+TEST_F(MainWindowTest, ThePositionWrittenAtCloseIsWhereTheNextStartOpens)
+{
+    Start().move(100, 200);
+    Quit();
+    EXPECT_EQ(Ini("Main", "FormLeft"), QStringLiteral("100"));
+    EXPECT_EQ(Ini("Main", "FormTop"), QStringLiteral("200"));
+    EXPECT_EQ(Start().pos(), QPoint(100, 200));
+}
+
+TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
+{
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    bool closed = false;
+    QObject::connect(&window, &TFrm_ToolBar::Closed, [&closed] { closed = true; });
+    window.Menu_CloseClick();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window.DateGrid(), nullptr);
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Reminders->Timer_Msg.isActive());
+    window.R_ToolBar->grab(); // painting after the close draws no month and does not crash
+}
+
+TEST_F(MainWindowTest, MonthButtonsStepAcrossTheYear)
+{
+    TFrm_ToolBar& window = Start();
+    QTest::mouseClick(window.Btn_Next, Qt::LeftButton);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2020-01"));
+    EXPECT_EQ(window.DateGrid()->Cells.SelectIndex, -1);
+    QTest::mouseClick(window.Btn_Pre, Qt::LeftButton);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-12"));
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-15"));
+}
+
+TEST_F(MainWindowTest, NavigationHasNoBounds)
+{
+    TFrm_ToolBar& window = Start();
+    window.RefreshMonth(EncodeDate(QDate(1900, 2, 1)));
+    window.Btn_PreClick();
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("1900-01"));
+    EXPECT_EQ(window.DateGrid()->Cells.Count(), 31);
+    window.RefreshMonth(EncodeDate(QDate(2050, 12, 1)));
+    window.Btn_NextClick();
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2051-01"));
+    window.R_ToolBar->grab();
+}
+
+TEST_F(MainWindowTest, DoubleClickReturnsToToday)
+{
+    TFrm_ToolBar& window = Start();
+    window.Btn_NextClick();
+    window.Btn_NextClick();
+    QTest::mouseDClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-12"));
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-15"));
+}
+
+TEST_F(MainWindowTest, CurrentMonthShownAnewFetchesTheWeatherAgain)
+{
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    window.Weather->Timer_Weather.setInterval(TWeatherFeed::RefreshInterval);
+    window.Btn_NextClick();
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval); // another month
+    window.Btn_PreClick();
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), 1000);
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+}
+
+TEST_F(MainWindowTest, PressOnADaySelectsItAndTitlesThePanel)
+{
+    TFrm_ToolBar& window = Start();
+    TAbmCellList& cells = window.DateGrid()->Cells;
+    cells.SetWeather(19, QStringLiteral("晴"));                // 2019-12-20
+    cells.SetCaption(21, QStringLiteral("冬至"));              // 2019-12-22
+    cells.SetWeather(21, QStringLiteral("多云"));
+
+    const struct {
+        int Day;
+        QString Title;
+    } cases[] = {
+        {20, QStringLiteral("2019-12-20  晴")},
+        {22, QStringLiteral("2019-12-22 冬至 多云")},
+        {3, QStringLiteral("2019-12-03")},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, CellCentre(window, c.Day));
+        EXPECT_EQ(SelectedDay(window), DayKey(QDate(2019, 12, c.Day)));
+        EXPECT_EQ(window.R_Memo->Txt_Title->text(), c.Title);
+        EXPECT_TRUE(window.R_Memo->isVisible());
+    }
+    EXPECT_EQ(window.R_Memo->y(), 3 + 247 + 3); // directly under the calendar
+}
+
+TEST_F(MainWindowTest, PressOutsideEveryCellChangesNothingButRepaints)
+{
+    TFrm_ToolBar& window = Start();
+    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, CellCentre(window, 20));
+    const QString title = window.R_Memo->Txt_Title->text();
+    QTest::qWait(50);
+
+    int paints = 0;
+    struct Counter : QObject {
+        int& Count;
+        explicit Counter(int& count) : Count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    window.R_ToolBar->installEventFilter(&counter);
+    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(100, 10)); // the weekday header
+    QTest::qWait(50);
+    window.R_ToolBar->removeEventFilter(&counter);
+
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-20"));
+    EXPECT_EQ(window.R_Memo->Txt_Title->text(), title);
+    EXPECT_GT(paints, 0);
+}
+
+TEST_F(MainWindowTest, WhileTheSettingsPanelShowsAPressOnlyMovesTheRing)
+{
+    TFrm_ToolBar& window = Start();
+    window.Menu_SetClick();
+    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, CellCentre(window, 20));
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-20"));
+    EXPECT_TRUE(window.R_Memo->isHidden());
+    EXPECT_EQ(window.R_Memo->Txt_Title->text(), QStringLiteral("我的标题呀"));
+}
+
+TEST_F(MainWindowTest, MonthButtonsNeverFadeOut)
+{
+    TFrm_ToolBar& window = Start();
+    const std::pair<qreal, qreal> cases[] = {{0.9, 0.2}, {0.2, 0.8}, {1.0, 0.2}, {0.0, 1.0}};
+    for (const auto& [calendar, buttons] : cases) {
+        window.SetCalendarOpacity(calendar);
+        EXPECT_NEAR(ButtonOpacity(*window.Btn_Pre), buttons, 1e-9) << calendar;
+        EXPECT_NEAR(ButtonOpacity(*window.Btn_Next), buttons, 1e-9) << calendar;
+    }
+}
+
+TEST_F(MainWindowTest, ButtonsStandAtTheCalendarsSides)
+{
+    TFrm_ToolBar& window = Start();
+    EXPECT_EQ(window.Btn_Next->geometry(), QRect(254, 98, 18, 60));
+    EXPECT_EQ(window.Btn_Pre->geometry(), QRect(6, 98, 18, 60));
+    EXPECT_EQ(window.Btn_Now->geometry(), QRect(232, 206, 32, 32));
+}
+
+TEST_F(MainWindowTest, MenuHoldsItsSixEntries)
+{
+    TFrm_ToolBar& window = Start();
+    QStringList texts;
+    for (const QAction* action : window.PopupMenu1->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "-", "退出"}));
+    EXPECT_FALSE(window.Menu_JR->icon().isNull());
+    EXPECT_FALSE(window.Menu_Close->icon().isNull());
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheProductFacts)
+{
+    TFrm_ToolBar& window = Start();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    window.MenuItem3Click();
+    const QStringList lines = shown.split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("名称：Almanova ") + QString::fromLatin1(product::Version) + u' ');
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("公司：")));
+    EXPECT_EQ(lines[2], QString::fromLatin1(product::VendorPage));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("QQ：")));
+}
+
+TEST_F(MainWindowTest, VendorPageOpensInTheBrowser)
+{
+    test::TUrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+    Start().MenuItem2Click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(browser.Opened, QUrl(QString::fromLatin1(product::VendorPage)));
+}
+
+int OpenWindows(const QString& name)
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == name && widget->isVisible();
+    return count;
+}
+
+TEST_F(MainWindowTest, MenuAndNotebookButtonOpenTheirWindowsOnce)
+{
+    TFrm_ToolBar& window = Start();
+    window.Menu_JR->trigger();
+    window.Menu_JR->trigger();
+    EXPECT_EQ(OpenWindows(QStringLiteral("Frm_Set")), 1);
+    QTest::mouseClick(window.Btn_Now, Qt::LeftButton);
+    QTest::mouseClick(window.Btn_Now, Qt::LeftButton);
+    EXPECT_EQ(OpenWindows(QStringLiteral("Frm_Box")), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Frm_Set") || widget->objectName() == QStringLiteral("Frm_Box"))
+            widget->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace almanova

@@ -1,0 +1,131 @@
+#include "tests/support/TestHttpServer.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace almanova::test {
+namespace {
+constexpr QByteArrayView HeaderEnd = "\r\n\r\n";
+
+THttpRequest ParseRequest(const QByteArray& head)
+{
+    THttpRequest request;
+    const QList<QByteArray> lines = head.split('\n');
+    request.Line = lines.value(0).trimmed();
+    request.Target = request.Line.split(' ').value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return request;
+}
+
+QByteArray Head(const THttpResponse& response, const QByteArray& length)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " Test\r\nConnection: close\r\n";
+    if (!length.isEmpty())
+        head += "Content-Length: " + length + "\r\n";
+    for (const auto& [name, value] : response.Headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+} // namespace
+
+QByteArray THttpRequest::Header(const QByteArray& name) const
+{
+    const auto it = std::find_if(Headers.begin(), Headers.end(),
+        [&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    return it == Headers.end() ? QByteArray() : it->second;
+}
+
+TTestHttpServer::TTestHttpServer(THandler handler)
+    : FHandler(std::move(handler))
+{
+    connect(&FServer, &QTcpServer::newConnection, this, &TTestHttpServer::Accept);
+    FServer.listen(QHostAddress::LocalHost);
+}
+
+QString TTestHttpServer::HostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(Port()); }
+
+THttpResponse TTestHttpServer::Page(const QByteArray& body, const THttpHeaders& headers)
+{
+    THttpResponse response;
+    response.Headers = headers;
+    response.Body = body;
+    return response;
+}
+
+void TTestHttpServer::Accept()
+{
+    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
+            const bool complete = received->contains(HeaderEnd);
+            received->append(socket->readAll());
+            if (complete || !received->contains(HeaderEnd))
+                return;
+            FRequests.append(ParseRequest(received->left(received->indexOf(HeaderEnd))));
+            const THttpResponse response = FHandler(FRequests.last());
+            emit RequestReceived();
+            if (!response.Silent)
+                Answer(socket, response);
+        });
+    }
+}
+
+void TTestHttpServer::Answer(QTcpSocket* socket, const THttpResponse& response)
+{
+    if (response.StreamBytes <= 0) {
+        socket->write(Head(response, QByteArray::number(response.Body.size())) + response.Body);
+        FBodyBytesSent += response.Body.size();
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(
+        Head(response, response.StreamDeclaresLength ? QByteArray::number(response.StreamBytes) : QByteArray()));
+    Stream(socket, response, response.StreamBytes);
+}
+
+// Writes the next piece once the socket has passed the previous one on, so at most one piece waits
+// in the socket's buffer.
+void TTestHttpServer::Stream(QTcpSocket* socket, THttpResponse response, qint64 left)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (left <= 0) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const qint64 size = std::min(left, response.StreamPiece);
+    socket->write(QByteArray(size, 'x'));
+    FBodyBytesSent += size;
+    const auto next = [this, socket, response, rest = left - size] {
+        if (response.StreamPauseMs > 0)
+            QTimer::singleShot(
+                response.StreamPauseMs, socket, [this, socket, response, rest] { Stream(socket, response, rest); });
+        else
+            Stream(socket, response, rest);
+    };
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(socket, &QTcpSocket::bytesWritten, socket, [socket, next, connection] {
+        if (socket->bytesToWrite() > 0)
+            return;
+        QObject::disconnect(*connection);
+        next();
+    });
+}
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort(); // closed when probe goes
+}
+
+} // namespace almanova::test
