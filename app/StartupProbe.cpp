@@ -1,6 +1,7 @@
 #include "app/StartupProbe.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -37,7 +38,11 @@ bool TStartupProbe::eventFilter(QObject* watched, QEvent* event)
                 std::fprintf(stderr, "%-9s %8.1f ms  (+%.1f)\n", qPrintable(step), at / 1e6, (at - previous) / 1e6);
                 previous = at;
             }
+            for (const auto& [what, nanos] : FNotes)
+                std::fprintf(stderr, "%-9s %8.1f ms  (on its own thread)\n", qPrintable(what), nanos / 1e6);
             std::fprintf(stderr, "rss       %s\n", ResidentMemory().constData());
+            // The wall clock at the first paint, for a caller that noted when it started the process.
+            std::fprintf(stderr, "painted-at %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
             QCoreApplication::quit();
         });
     }

@@ -19,6 +19,8 @@ public:
     TStartupProbe() { FClock.start(); }
 
     void Mark(const char* step) { FMarks.append({QString::fromLatin1(step), FClock.nsecsElapsed()}); }
+    // A duration measured elsewhere (the database opening on its own thread).
+    void Note(const char* what, qint64 nanos) { FNotes.append({QString::fromLatin1(what), nanos}); }
     void QuitAfterFirstPaint(QWidget& calendar);
 
 protected:
@@ -27,6 +29,7 @@ protected:
 private:
     QElapsedTimer FClock;
     QVector<std::pair<QString, qint64>> FMarks;
+    QVector<std::pair<QString, qint64>> FNotes;
     bool FPainted = false;
 };
 

@@ -1,13 +1,20 @@
 #include "app/DataMain.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
+#include "platform/Shape.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <cstdio>
+#include <future>
 
 #ifdef ALMANOVA_STARTUP_PROBE
 #include "app/StartupProbe.h"
+#define PROBE_MARK(step) probe.Mark(step)
+#else
+#define PROBE_MARK(step)
 #endif
 
 namespace {
@@ -21,6 +28,21 @@ bool HasDisplay()
 #else
     return true;
 #endif
+}
+
+// The running executable, known before the application object exists.
+QString ExecutablePath(const char* argv0)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
+}
+
+// Loads the calendar's font so that the first paint does not wait for it.
+void LoadSongFont()
+{
+    QFont font(almanova::SongFamily);
+    font.setBold(true);
+    QFontMetrics(font).horizontalAdvance(QStringLiteral("周日初一十五廿三蜡月1234567890★"));
 }
 
 } // namespace
@@ -37,29 +59,48 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    QApplication app(argc, argv);
-    // Tool windows such as the notes window do not keep the program alive; the main window does.
-    QApplication::setQuitOnLastWindowClosed(false);
+    const QString executable = ExecutablePath(argc > 0 ? argv[0] : "Almanova");
 
     // A second instance leaves before it opens, reads or writes any file of the first.
     TSingleInstance instance;
-    if (!instance.TryLock(ApplicationTitle(QCoreApplication::applicationFilePath())))
+    if (!instance.TryLock(ApplicationTitle(executable)))
         return 0;
-#ifdef ALMANOVA_STARTUP_PROBE
-    probe.Mark("lock");
-#endif
+    PROBE_MARK("lock");
 
+    // Opening the database is mostly the password's key derivation: it runs while the toolkit starts.
+    // Nothing else touches the data module until it is handed over here.
+#ifdef ALMANOVA_STARTUP_PROBE
+    qint64 openNanos = 0; // read only after the hand-over
+#endif
+    std::future<std::unique_ptr<TDataMain>> opening = std::async(std::launch::async, [&] {
+#ifdef ALMANOVA_STARTUP_PROBE
+        QElapsedTimer clock;
+        clock.start();
+        auto data = std::make_unique<TDataMain>(QFileInfo(executable).absolutePath());
+        openNanos = clock.nsecsElapsed();
+        return data;
+#else
+        return std::make_unique<TDataMain>(QFileInfo(executable).absolutePath());
+#endif
+    });
+
+    QApplication app(argc, argv);
+    // Tool windows such as the notes window do not keep the program alive; the main window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    PROBE_MARK("toolkit");
     InstallSongFont();
+    LoadSongFont();
+    PROBE_MARK("font");
+
+    const std::unique_ptr<TDataMain> dataMain = opening.get();
+    PROBE_MARK("database");
 #ifdef ALMANOVA_STARTUP_PROBE
-    probe.Mark("font");
+    probe.Note("open", openNanos);
 #endif
-    TDataMain dataMain(QCoreApplication::applicationDirPath());
-#ifdef ALMANOVA_STARTUP_PROBE
-    probe.Mark("database");
-#endif
-    TFrm_ToolBar window(dataMain.Db(), dataMain.IniFile());
+    TFrm_ToolBar window(dataMain->Db(), dataMain->IniFile());
     QObject::connect(&window, &TFrm_ToolBar::Closed, &app, &QCoreApplication::quit);
     window.show();
+    PROBE_MARK("shown");
 #ifdef ALMANOVA_STARTUP_PROBE
     probe.QuitAfterFirstPaint(*window.R_ToolBar);
 #endif

@@ -25,7 +25,12 @@ namespace almanova {
 // grid takes its measure from.
 class TQtCanvas final : public TCanvas {
 public:
-    explicit TQtCanvas(QPaintDevice& device, const QSizeF& size = QSizeF()) : FDevice(device), FSize(size) {}
+    explicit TQtCanvas(QPaintDevice& device, const QSizeF& size = QSizeF())
+        : FDevice(device)
+        , FSize(size)
+    {
+        FFont.setPixelSize(12);
+    }
 
     float Width() const override;
     float Height() const override;
