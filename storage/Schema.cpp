@@ -20,4 +20,13 @@ const std::array<TableDefinition, 4>& CalendarTables()
     return tables;
 }
 
+const std::array<QString, 2>& CalendarIndexes()
+{
+    static const std::array<QString, 2> indexes{
+        QStringLiteral("create index if not exists RJ_Table_Month on RJ_Table(substr(F_Date,1,7))"),
+        QStringLiteral("create index if not exists JR_Table_Date on JR_Table(F_Date)"),
+    };
+    return indexes;
+}
+
 } // namespace almanova

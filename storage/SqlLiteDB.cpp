@@ -396,6 +396,8 @@ void TSqlLiteDB::CreateTables()
         if (!ExistTable(table.Name))
             DOSQL(table.Create);
     }
+    for (const QString& index : CalendarIndexes())
+        DOSQL(index);
 }
 
 } // namespace almanova

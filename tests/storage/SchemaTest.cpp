@@ -13,12 +13,38 @@ using test::TTempAppDir;
 
 class SchemaTest : public TDbFixture {};
 
-const QString AllObjects = QStringLiteral("select name from sqlite_master order by name");
+const QString AllTables = QStringLiteral("select name from sqlite_master where type='table' order by name");
 
 TEST_F(SchemaTest, AFreshFileHoldsExactlyTheFourTables)
 {
-    EXPECT_EQ(Column(AllObjects, "name"),
+    EXPECT_EQ(Column(AllTables, "name"),
               (QStringList{"JR_Table", "Note_Table", "RJ_Table", "YearPlan_Table", "sqlite_sequence"}));
+}
+
+TEST_F(SchemaTest, TheMonthViewsSelectsUseTheirIndexes)
+{
+    EXPECT_EQ(Column("select name from sqlite_master where type='index' order by name", "name"),
+              (QStringList{"JR_Table_Date", "RJ_Table_Month"}));
+    const QString memoPlan = Column("explain query plan select F_ID,F_Date from RJ_Table where "
+                                    "substr(F_Date,1,7)='2019-05' order by F_Date", "detail").join(u' ');
+    EXPECT_TRUE(memoPlan.contains("RJ_Table_Month")) << memoPlan.toStdString();
+    const QString festivalPlan =
+        Column("explain query plan select F_Name,F_Type,F_Date from JR_Table order by F_Date", "detail").join(u' ');
+    EXPECT_FALSE(festivalPlan.contains("TEMP B-TREE")) << festivalPlan.toStdString();
+}
+
+TEST_F(SchemaTest, AFileWithoutTheIndexesGetsThemAndKeepsItsRows)
+{
+    Db.DOSQL("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"kept", "2019-05-07"});
+    Db.DOSQL("drop index RJ_Table_Month");
+    Db.DOSQL("drop index JR_Table_Date");
+    TSqlLiteDB reopened;
+    ASSERT_TRUE(reopened.Open(Dir.File("myData.sdb"), test::TestPassword));
+    std::unique_ptr<TSqlQuery> q;
+    reopened.GetSQL(q, "select count(*) as n from sqlite_master where type='index'");
+    EXPECT_EQ(q->FieldByName("n"), QStringLiteral("2"));
+    reopened.GetSQL(q, "select F_Memo from RJ_Table where substr(F_Date,1,7)='2019-05'");
+    EXPECT_EQ(q->FieldByName("F_Memo"), QStringLiteral("kept"));
 }
 
 // Every statement the program runs against its tables, word for word, with the values it binds.
@@ -111,7 +137,7 @@ TEST_F(SqlCipherClientTest, OpensWithThePasswordOnly)
 {
     Db.DOSQL("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)", {QString::fromUtf16(u"备忘"), "2019-05-07"});
     const QString file = Dir.File("myData.sdb");
-    const QString list = QStringLiteral("SELECT name FROM sqlite_master ORDER BY name;\n");
+    const QString list = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;\n");
 
     EXPECT_EQ(Run("sqlcipher", file, "PRAGMA key='382640';\n" + list),
               QStringLiteral("JR_Table\nNote_Table\nRJ_Table\nYearPlan_Table\nsqlite_sequence\n"));
