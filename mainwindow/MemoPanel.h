@@ -2,9 +2,12 @@
 
 #include "platform/Shape.h"
 
+#include <QDate>
 #include <QString>
 
 class QLabel;
+class QPlainTextEdit;
+class QPropertyAnimation;
 class QToolButton;
 
 namespace almanova {
@@ -12,26 +15,63 @@ namespace almanova {
 class TFrm_ToolBar;
 
 // R_Memo: the panel under the calendar in which the user writes the memo of a day or the plan of the
-// displayed year.
+// year of the displayed month. One editor and one save button serve both; the mode texts decide
+// which table a save writes.
+//
+// The panel keeps the day and the year whose text it loaded: a save always goes there, also after
+// the user moved to another month, so one day's text never lands on another day's memo.
 class TMemoPanel : public TShape {
     Q_OBJECT
 
 public:
     explicit TMemoPanel(TFrm_ToolBar& owner);
 
-    // Shows the panel for the day ("YYYY-MM-DD"), taking the reminder bars off the window.
+    // Called after a click on a day ("YYYY-MM-DD"): takes the reminder bars off the window, shows the
+    // panel (spinning it in when it was hidden) and loads the day's memo.
     void OpenDayMemo(const QString& day);
+    // Day-memo mode with the stored memo of the day in the editor. A text that is no day loads nothing
+    // and leaves the panel without a day to save to.
+    void LoadDayMemo(const QString& day);
+    void Btn_SaveMemoClick();
+    void Btn_YearPlanClick();
+    // Year-plan mode with the stored plan of the displayed year in the editor.
+    void LoadYearPlan();
+    void SaveYearPlan();
     void Btn_CloseClick();
+    void Text1Click();
+
+    // Day-memo mode: empty (nothing stored, a save inserts) or "EDIT".
+    const QString& MemoMode() const { return FMemoMode; }
+    // Empty in day-memo mode; "ADD" or "EDIT" in year-plan mode.
+    const QString& YearPlanMode() const { return FYearPlanMode; }
+
+    static constexpr int PanelHeight = 239;
+    static constexpr int SpinDuration = 300; // ms
 
     QLabel* Txt_Title = nullptr;
     QToolButton* Btn_Close = nullptr;
+    QToolButton* Btn_YearPlan = nullptr;
+    QToolButton* Btn_SaveMemo = nullptr;
+    QPlainTextEdit* Edt_Memo = nullptr;
+    QLabel* Text1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The editor's text as it is stored: lines joined with CR LF, trimmed.
+    QString EditorMemo() const;
+    void ShowStoredText(const QString& stored);
+    // Sets or clears the memo mark of the loaded day, when that day is on display.
+    void MarkLoadedDay(bool hasMemo);
+
     TFrm_ToolBar& FOwner;
+    QString FMemoMode;
+    QString FYearPlanMode;
+    QDate FMemoDay;    // the day loaded; invalid when none
+    QString FPlanYear; // "yyyy" of the plan loaded
+    QPropertyAnimation* FSpin = nullptr;
 };
 
 } // namespace almanova

@@ -2,20 +2,56 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/Text.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/DateGrid.h"
+#include "platform/Shape.h"
+#include "storage/SqlLiteDB.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QRandomGenerator>
+#include <memory>
 
 namespace almanova {
+namespace {
+
+const QByteArray Slide = QByteArrayLiteral("PositionY");
+const QByteArray Spin = QByteArrayLiteral("RotationAngle");
+
+constexpr int BarLeft = 5;
+constexpr int BarHeight = 35;
+constexpr int SlotPitch = 45; // the bar and 10 pixels of space
+constexpr int TextMargin = 5;
+constexpr quint32 NumberBound = 100000;
+
+bool Spinning(const TRow& row) { return row.FA->propertyName() == Spin; }
+
+} // namespace
 
 TReminderBars::TReminderBars(TFrm_ToolBar& owner)
     : QObject(&owner)
     , FOwner(owner)
+    , FDraw([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
     Timer_Msg.setInterval(6000);
     connect(&Timer_Msg, &QTimer::timeout, this, &TReminderBars::Timer_MsgTimer);
 }
 
-void TReminderBars::ClearReminders() { Timer_Msg.stop(); }
+int TReminderBars::SlotY(qsizetype i) const
+{
+    return FOwner.R_ToolBar->height() + SlotPitch * static_cast<int>(i + 1);
+}
+
+void TReminderBars::ClearReminders()
+{
+    Timer_Msg.stop();
+    for (qsizetype i = FRows.Count() - 1; i >= 0; --i)
+        ReleaseRow(FRows.GetItem(i));
+    FRows.Clear();
+}
 
 void TReminderBars::RestartReminderTimer()
 {
@@ -40,8 +76,145 @@ void TReminderBars::Timer_MsgTimer()
 
 void TReminderBars::ShowReminders(int day)
 {
-    Q_UNUSED(day);
     ClearReminders();
+    const TDateGrid* grid = FOwner.DateGrid();
+    if (!grid || day < 1 || day > grid->Cells.Count())
+        return;
+    const AbmCell cell = grid->Cells.Items.GetItem(day - 1);
+    const QDate date = DateOf(cell.Date);
+    if (DayKey(date) != DayKey(CurrentDate()))
+        return;
+    AddReminderRow(cell.Weather);
+    AddReminderRow(cell.Caption);
+    for (const QString& line : ReadMemoLines(date))
+        AddReminderRow(line);
+}
+
+QStringList TReminderBars::ReadMemoLines(const QDate& day) const
+{
+    std::unique_ptr<TSqlQuery> query;
+    FOwner.Db().GetSQL(query, QStringLiteral("select F_Memo from RJ_Table where F_Date='") + DayKey(day)
+                                  + QStringLiteral("' order by F_ID"));
+    if (query->Eof())
+        return {};
+    QStringList lines = SplitMemoLines(Trim(query->FieldByName(QStringLiteral("F_Memo"))));
+    lines.removeIf([](const QString& line) { return line.endsWith(u'V'); });
+    return lines;
+}
+
+void TReminderBars::AddReminderRow(const QString& text)
+{
+    if (Trim(text).isEmpty())
+        return;
+    const QString n = QString::number(UnusedNumber());
+    TRow row;
+    row.Rect = new TShape(&FOwner);
+    row.Rect->setObjectName(QStringLiteral("Rect") + n);
+    // Below the window's bottom edge, from where it slides in.
+    row.Rect->setGeometry(BarLeft, FOwner.height(), FOwner.width() - 2 * BarLeft, BarHeight);
+    row.Rect->SetOpacity(0.7);
+    row.Rect->SetRadii(3, 3);
+    row.Rect->SetFill(0xFF7FFF00); // chartreuse
+    row.Rect->setCursor(Qt::PointingHandCursor);
+
+    row.Txt = new QLabel(text, row.Rect);
+    row.Txt->setObjectName(QStringLiteral("Txt") + n);
+    row.Txt->setTextFormat(Qt::PlainText);
+    row.Txt->setWordWrap(true);
+    row.Txt->setGeometry(TextMargin, 0, row.Rect->width() - 2 * TextMargin, BarHeight);
+    row.Txt->installEventFilter(this);
+
+    row.FA = new QPropertyAnimation(row.Rect, Slide, row.Rect);
+    row.FA->setEasingCurve(QEasingCurve::InOutBack);
+    row.Rect->show();
+    Retarget(*row.FA, Slide, FOwner.height(), SlotY(FRows.Count()), SlideDuration);
+    FRows.Append(row);
+}
+
+void TReminderBars::ReminderRowClick(QObject* sender)
+{
+    const QString name = sender->objectName();
+    for (qsizetype i = 0; i < FRows.Count(); ++i) {
+        const TRow row = FRows.GetItem(i);
+        if (row.Txt->objectName() != name)
+            continue;
+        if (Spinning(row))
+            return; // already on its way out
+        // A slide or a move up still running stops where the bar is; the bar spins there.
+        Retarget(*row.FA, Spin, 0.0, 360.0, SpinDuration);
+        connect(row.FA, &QAbstractAnimation::finished, this, [this, spin = row.FA] { RemoveReminderRow(spin); });
+        return;
+    }
+}
+
+void TReminderBars::RemoveReminderRow(QPropertyAnimation* finished)
+{
+    for (qsizetype k = 0; k < FRows.Count(); ++k) {
+        const TRow row = FRows.GetItem(k);
+        if (row.FA != finished)
+            continue;
+        ReleaseRow(row);
+        FRows.Delete(k);
+        ShiftRowsUp(k);
+        return;
+    }
+}
+
+// Every bar from k on moves from where it is now to the slot of its index; a bar that is spinning
+// away stays where it is.
+void TReminderBars::ShiftRowsUp(qsizetype k)
+{
+    for (qsizetype i = k; i < FRows.Count(); ++i) {
+        const TRow row = FRows.GetItem(i);
+        if (!Spinning(row))
+            Retarget(*row.FA, Slide, row.Rect->y(), SlotY(i), SlideDuration);
+    }
+}
+
+void TReminderBars::ReleaseRow(const TRow& row)
+{
+    row.Rect->hide();
+    disconnect(row.FA, nullptr, this, nullptr);
+    row.FA->stop();
+    row.Txt->deleteLater();
+    row.FA->deleteLater();
+    row.Rect->deleteLater();
+}
+
+// The click finds its bar by name, so a number already on show is drawn again.
+quint32 TReminderBars::UnusedNumber() const
+{
+    for (;;) {
+        const quint32 n = FDraw(NumberBound) % NumberBound;
+        const QString name = QStringLiteral("Txt") + QString::number(n);
+        bool used = false;
+        for (qsizetype i = 0; i < FRows.Count() && !used; ++i)
+            used = FRows.GetItem(i).Txt->objectName() == name;
+        if (!used)
+            return n;
+    }
+}
+
+void TReminderBars::Retarget(QPropertyAnimation& animation, const QByteArray& property, const QVariant& from,
+                             const QVariant& to, int duration)
+{
+    animation.stop();
+    animation.setPropertyName(property);
+    animation.setStartValue(from);
+    animation.setEndValue(to);
+    animation.setDuration(duration);
+    animation.start();
+}
+
+bool TReminderBars::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* text = qobject_cast<QLabel*>(watched);
+        if (text && mouse->button() == Qt::LeftButton && text->rect().contains(mouse->position().toPoint()))
+            ReminderRowClick(watched);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace almanova

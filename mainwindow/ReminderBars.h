@@ -1,18 +1,44 @@
 #pragma once
 
+#include "monthview/ArrayEx.h"
+
+#include <QDate>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
+
+class QLabel;
+class QPropertyAnimation;
 
 namespace almanova {
 
 class TFrm_ToolBar;
+class TShape;
+
+// One reminder bar. The controls belong to the window (the rectangle is its child, the animation and
+// the text are the rectangle's); the row only points at them.
+struct TRow {
+    QString Name;
+    QString Value;
+    qint32 stat = 0;
+    qint32 index = 0;
+    TShape* Rect = nullptr;
+    QPropertyAnimation* FA = nullptr; // the bar's one animation: slide in, move up, spin
+    QLabel* Txt = nullptr;
+};
 
 // Today's reminders: a few seconds after start-up, the weather, the festival and the memo lines of
-// today slide in as bars under the calendar.
+// today slide in as bars under the calendar. A click spins a bar away and the bars below it close
+// the gap. The bars are always today's: a month on display that does not hold today gives none.
 class TReminderBars : public QObject {
     Q_OBJECT
 
 public:
+    // Draws a number from 0 to bound - 1.
+    using TNumberDraw = std::function<quint32(quint32 bound)>;
+
     explicit TReminderBars(TFrm_ToolBar& owner);
 
     // Stops the timer and takes every bar off the window.
@@ -20,13 +46,43 @@ public:
     // Brings the bars back a second later when the selected day is today.
     void RestartReminderTimer();
     void Timer_MsgTimer();
+    // Builds the bars of the day with that number of the month on display, when it is today.
     void ShowReminders(int day);
+    // The clicked bar (sender: its text) spins once and is then removed.
+    void ReminderRowClick(QObject* sender);
+
+    // The bars from the top, element i in slot i.
+    const TArrayEx<TRow>& ReminderRows() const { return FRows; }
+    // The vertical position of the i-th bar from the top, in the window.
+    int SlotY(qsizetype i) const;
+    // Replaces the random source of the bar numbers (tests force repeats with it).
+    void SetNumberDraw(TNumberDraw draw) { FDraw = std::move(draw); }
+
+    static constexpr int SlideDuration = 1200; // ms, slide in and move up
+    static constexpr int SpinDuration = 1000;  // ms
 
     // One shot per enabling: 6 s after show, 1 s after the memo panel closes.
     QTimer Timer_Msg;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The stored memo lines of the day, without the lines that end in a capital "V".
+    QStringList ReadMemoLines(const QDate& day) const;
+    void AddReminderRow(const QString& text);
+    void RemoveReminderRow(QPropertyAnimation* finished);
+    void ShiftRowsUp(qsizetype k);
+    // Takes the bar off the window at once; its objects go once control is back in the event loop,
+    // so an animation that is notifying its end is never freed under its own feet.
+    void ReleaseRow(const TRow& row);
+    quint32 UnusedNumber() const;
+    static void Retarget(QPropertyAnimation& animation, const QByteArray& property, const QVariant& from,
+                         const QVariant& to, int duration);
+
     TFrm_ToolBar& FOwner;
+    TArrayEx<TRow> FRows;
+    TNumberDraw FDraw;
 };
 
 } // namespace almanova
