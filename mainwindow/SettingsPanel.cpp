@@ -1,17 +1,74 @@
 #include "mainwindow/SettingsPanel.h"
 
+#include "mainwindow/CaptionSlider.h"
+#include "mainwindow/ColorComboBox.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/WeatherFeed.h"
+#include "monthview/DateGrid.h"
 #include "platform/Desktop.h"
 #include "storage/AutoRun.h"
+#include "storage/ColorText.h"
 #include "storage/IniFile.h"
+#include "storage/NumberText.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace almanova {
+namespace {
+
+// Every row starts 30 from the panel's left; a line's control stands 90 further right.
+constexpr int RowLeft = 30;
+constexpr int ControlLeft = RowLeft + 90;
+constexpr int TopLineHeight = 25;
+constexpr int SliderHeight = 20;
+constexpr int LineHeight = 24;
+constexpr int RowGap = 5;
+constexpr int ColorBoxWidth = 152;
+constexpr int ClearButtonWidth = 25;
+constexpr int CheckLineHeight = 17;
+constexpr int CheckGap = 10;
+
+TCaptionSlider* Slider(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* slider = new TCaptionSlider(caption, parent);
+    slider->setObjectName(name);
+    slider->setToolTip(QStringLiteral("窗体透明度"));
+    return slider;
+}
+
+QLabel* LineLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+TColorComboBox* ColorBox(QWidget* parent, const QString& name)
+{
+    auto* box = new TColorComboBox(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QString TrueOrFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
 
 TSettingsPanel::TSettingsPanel(TFrm_ToolBar& owner)
     : TShape(&owner)
@@ -21,21 +78,59 @@ TSettingsPanel::TSettingsPanel(TFrm_ToolBar& owner)
     SetFill(0xFFF0FFFF); // azure
     SetOpacity(0.7);
     SetRadii(10, 10);
-    resize(width(), 309);
+    resize(width(), PanelHeight);
 
     Btn_Save = new QToolButton(this);
     Btn_Save->setObjectName(QStringLiteral("Btn_Save"));
     Btn_Save->setText(QStringLiteral("X"));
     Btn_Save->setAutoRaise(true);
-    Btn_Save->resize(27, 25);
+    Btn_Save->resize(27, TopLineHeight);
     connect(Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
 
-    Chk_Auto = new QCheckBox(QStringLiteral("自启动"), this);
-    Chk_Auto->setObjectName(QStringLiteral("Chk_Auto"));
-    Chk_Weather = new QCheckBox(QStringLiteral("显示7天天气"), this);
-    Chk_Weather->setObjectName(QStringLiteral("Chk_Weather"));
-    Chk_Top = new QCheckBox(QStringLiteral("置顶"), this);
-    Chk_Top->setObjectName(QStringLiteral("Chk_Top"));
+    TB_TMD = Slider(this, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
+    TB_YF = Slider(this, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
+    TB_XQ = Slider(this, QStringLiteral("TB_XQ"), QStringLiteral("星期透明度"));
+    TB_NL = Slider(this, QStringLiteral("TB_NL"), QStringLiteral("农历透明度"));
+    connect(TB_TMD, &QSlider::valueChanged, this, &TSettingsPanel::TB_TMDTracking);
+    connect(TB_YF, &QSlider::valueChanged, this, &TSettingsPanel::TB_YFTracking);
+    connect(TB_XQ, &QSlider::valueChanged, this, &TSettingsPanel::TB_XQTracking);
+    connect(TB_NL, &QSlider::valueChanged, this, &TSettingsPanel::TB_NLTracking);
+
+    Label7 = LineLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
+    Label8 = LineLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
+    Label9 = LineLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
+    Label10 = LineLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
+    Label11 = LineLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
+    Cmb_XQ = ColorBox(this, QStringLiteral("Cmb_XQ"));
+    Cmb_YF = ColorBox(this, QStringLiteral("Cmb_YF"));
+    Cmb_GL = ColorBox(this, QStringLiteral("Cmb_GL"));
+    Cmb_NL = ColorBox(this, QStringLiteral("Cmb_NL"));
+    // A choice made without opening the list (keys, wheel) is applied too, so the calendar always
+    // shows what the save would store.
+    const std::pair<TColorComboBox*, void (TSettingsPanel::*)()> closers[] = {
+        {Cmb_XQ, &TSettingsPanel::Cmb_XQClosePopup},
+        {Cmb_YF, &TSettingsPanel::Cmb_YFClosePopup},
+        {Cmb_GL, &TSettingsPanel::Cmb_GLClosePopup},
+        {Cmb_NL, &TSettingsPanel::Cmb_NLClosePopup},
+    };
+    for (const auto& [box, handler] : closers) {
+        connect(box, &TColorComboBox::PopupClosed, this, handler);
+        connect(box, &QComboBox::activated, this, handler);
+    }
+
+    Edt_BackFile = new QLineEdit(this);
+    Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
+    Edt_BackFile->setReadOnly(true);
+    Edt_BackFile->installEventFilter(this);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("X"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
+    OpenDialog1 = [this] { return QFileDialog::getOpenFileName(&FOwner); };
+
+    Chk_Auto = CheckBox(this, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
+    Chk_Weather = CheckBox(this, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
+    Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
     connect(Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
     connect(Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
     connect(Chk_Weather, &QCheckBox::toggled, this, [this] { FOwner.Weather->Chk_WeatherChange(); });
@@ -44,14 +139,86 @@ TSettingsPanel::TSettingsPanel(TFrm_ToolBar& owner)
 
 void TSettingsPanel::Menu_SetClick()
 {
+    const TDateGrid* grid = FOwner.DateGrid();
+    if (!grid)
+        return;
+    {
+        // Loading the controls must not feed their rounded values back into the look.
+        const QSignalBlocker tmd(TB_TMD), xq(TB_XQ), yf(TB_YF), nl(TB_NL);
+        TB_TMD->SetValue(FOwner.R_ToolBar->Opacity() * 10);
+        TB_XQ->SetValue(grid->XQtmd * 10.0);
+        TB_YF->SetValue(grid->YFtmd * 10.0);
+        TB_NL->SetValue(grid->NLtmd * 10.0);
+    }
+    Cmb_NL->SetColor(grid->NLColor);
+    Cmb_GL->SetColor(grid->GLColor);
+    Cmb_XQ->SetColor(grid->XQColor);
+    Cmb_YF->SetColor(grid->YFColor);
+    Edt_BackFile->setText(grid->BackFile);
     if (FOwner.R_Memo->isVisible())
         FOwner.R_Memo->Btn_CloseClick();
     show();
     FOwner.StackPanels();
 }
 
+void TSettingsPanel::TB_TMDTracking() { FOwner.SetCalendarOpacity(TB_TMD->Value() * 0.1); }
+void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TDateGrid::YFtmd, *TB_YF); }
+void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TDateGrid::XQtmd, *TB_XQ); }
+void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TDateGrid::NLtmd, *TB_NL); }
+
+void TSettingsPanel::SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider)
+{
+    if (TDateGrid* grid = FOwner.DateGrid()) {
+        grid->*field = static_cast<float>(slider.Value() * 0.1);
+        FOwner.RepaintCalendar();
+    }
+}
+
+void TSettingsPanel::Cmb_GLClosePopup() { SetTextColor(&TDateGrid::GLColor, *Cmb_GL); }
+void TSettingsPanel::Cmb_NLClosePopup() { SetTextColor(&TDateGrid::NLColor, *Cmb_NL); }
+void TSettingsPanel::Cmb_XQClosePopup() { SetTextColor(&TDateGrid::XQColor, *Cmb_XQ); }
+void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TDateGrid::YFColor, *Cmb_YF); }
+
+void TSettingsPanel::SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box)
+{
+    if (TDateGrid* grid = FOwner.DateGrid()) {
+        grid->*field = box.Color();
+        FOwner.RepaintCalendar();
+    }
+}
+
+void TSettingsPanel::Edt_BackFileClick()
+{
+    const QString path = OpenDialog1 ? OpenDialog1() : QString();
+    if (!path.isEmpty())
+        SetBackFile(path);
+}
+
+void TSettingsPanel::SpeedButton1Click() { SetBackFile(QString()); }
+
+void TSettingsPanel::SetBackFile(const QString& path)
+{
+    Edt_BackFile->setText(path);
+    if (TDateGrid* grid = FOwner.DateGrid()) {
+        grid->BackFile = path;
+        FOwner.RepaintCalendar();
+    }
+}
+
 void TSettingsPanel::Btn_SaveClick()
 {
+    const QString& ini = FOwner.IniFile();
+    const QString tmd = QStringLiteral("TMD");
+    WriteIni(tmd, QStringLiteral("TMD"), FloatToStr(TB_TMD->Value()), ini);
+    WriteIni(tmd, QStringLiteral("YFTMD"), FloatToStr(TB_YF->Value()), ini);
+    WriteIni(tmd, QStringLiteral("XQTMD"), FloatToStr(TB_XQ->Value()), ini);
+    WriteIni(tmd, QStringLiteral("NLTMD"), FloatToStr(TB_NL->Value()), ini);
+    const QString color = QStringLiteral("Color");
+    WriteIni(color, QStringLiteral("NL"), AlphaColorToString(Cmb_NL->Color()), ini);
+    WriteIni(color, QStringLiteral("GL"), AlphaColorToString(Cmb_GL->Color()), ini);
+    WriteIni(color, QStringLiteral("YF"), AlphaColorToString(Cmb_YF->Color()), ini);
+    WriteIni(color, QStringLiteral("XQ"), AlphaColorToString(Cmb_XQ->Color()), ini);
+    WriteIni(QStringLiteral("Main"), QStringLiteral("BackFile"), Edt_BackFile->text(), ini);
     hide();
     FOwner.StackPanels();
 }
@@ -66,19 +233,47 @@ void TSettingsPanel::Chk_AutoChange()
 void TSettingsPanel::Chk_TopChange()
 {
     SetStayOnTop(FOwner, Chk_Top->isChecked());
-    WriteIni(QStringLiteral("Main"), QStringLiteral("TOPMOST"),
-             Chk_Top->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), FOwner.IniFile());
+    WriteIni(QStringLiteral("Main"), QStringLiteral("TOPMOST"), TrueOrFalse(Chk_Top->isChecked()), FOwner.IniFile());
+}
+
+bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edt_BackFile && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Edt_BackFile->rect().contains(mouse->position().toPoint()))
+            Edt_BackFileClick();
+    }
+    return TShape::eventFilter(watched, event);
 }
 
 void TSettingsPanel::resizeEvent(QResizeEvent* event)
 {
     TShape::resizeEvent(event);
-    Btn_Save->move(width() - 10 - Btn_Save->width(), 5);
-    // The bottom line: 17 high, 30 from the left and 10 above the bottom edge.
-    const int line = height() - 10 - 17;
-    Chk_Auto->setGeometry(30, line, 65, 17);
-    Chk_Weather->setGeometry(Chk_Auto->geometry().right() + 1 + 20, line, 100, 17);
-    Chk_Top->setGeometry(Chk_Weather->geometry().right() + 1 + 20, line, 57, 17);
+    // Rows from the top: the save button's line, four sliders, five labelled lines.
+    Btn_Save->move(width() - 10 - Btn_Save->width(), RowGap);
+    int y = RowGap + TopLineHeight;
+    for (TCaptionSlider* slider : {TB_TMD, TB_YF, TB_XQ, TB_NL}) {
+        y += RowGap;
+        slider->setGeometry(RowLeft, y, width() - 2 * RowLeft, SliderHeight);
+        y += SliderHeight;
+    }
+    const std::pair<QLabel*, QWidget*> lines[] = {
+        {Label7, Cmb_XQ}, {Label8, Cmb_YF}, {Label9, Cmb_GL}, {Label10, Cmb_NL}, {Label11, Edt_BackFile}};
+    for (const auto& [label, control] : lines) {
+        y += RowGap;
+        label->setGeometry(RowLeft, y, ControlLeft - RowLeft, LineHeight);
+        control->setGeometry(ControlLeft, y, ColorBoxWidth, LineHeight);
+        y += LineHeight;
+    }
+    // The picture's box and its "X" together are as wide as a colour box, so both fit the panel.
+    Edt_BackFile->resize(ColorBoxWidth - ClearButtonWidth, LineHeight);
+    SpeedButton1->setGeometry(Edt_BackFile->geometry().right() + 1, Edt_BackFile->y(), ClearButtonWidth, LineHeight);
+
+    // The bottom line: 17 high, 10 above the bottom edge.
+    const int line = height() - 10 - CheckLineHeight;
+    Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
+    Chk_Weather->setGeometry(Chk_Auto->geometry().right() + 1 + CheckGap, line, 100, CheckLineHeight);
+    Chk_Top->setGeometry(Chk_Weather->geometry().right() + 1 + CheckGap, line, 57, CheckLineHeight);
 }
 
 } // namespace almanova

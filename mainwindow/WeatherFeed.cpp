@@ -1,12 +1,21 @@
 #include "mainwindow/WeatherFeed.h"
 
+#include "core/Clock.h"
+#include "core/Text.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/SettingsPanel.h"
+#include "mainwindow/WeatherClient.h"
+#include "mainwindow/WeatherPage.h"
+#include "monthview/DateGrid.h"
 #include "storage/IniFile.h"
 
 #include <QCheckBox>
 
 namespace almanova {
+namespace {
+const QString Main = QStringLiteral("Main");
+const QString DefaultWeatherHost = QStringLiteral("www.weather.com.cn");
+} // namespace
 
 TWeatherFeed::TWeatherFeed(TFrm_ToolBar& owner)
     : QObject(&owner)
@@ -14,13 +23,14 @@ TWeatherFeed::TWeatherFeed(TFrm_ToolBar& owner)
 {
     Timer_Weather.setInterval(3000);
     connect(&Timer_Weather, &QTimer::timeout, this, &TWeatherFeed::Timer_WeatherTimer);
+    SetRequestTimeout(TWeatherClient::DefaultTimeoutMs);
 }
 
 void TWeatherFeed::Chk_WeatherChange()
 {
     const bool on = FOwner.R_Box->Chk_Weather->isChecked();
-    WriteIni(QStringLiteral("Main"), QStringLiteral("Weather"), on ? QStringLiteral("True") : QStringLiteral("False"),
-             FOwner.IniFile());
+    WriteIni(Main, QStringLiteral("Weather"), on ? QStringLiteral("True") : QStringLiteral("False"), FOwner.IniFile());
+    // Switching off stops further requests; the weather shown stays until the month is rebuilt.
     if (on) {
         Timer_Weather.setInterval(QuickStartInterval);
         Timer_Weather.start();
@@ -33,13 +43,49 @@ void TWeatherFeed::Timer_WeatherTimer()
 {
     Timer_Weather.stop();
     Timer_Weather.setInterval(RefreshInterval);
-    RequestWeather(QStringLiteral("101290101"));
-    Timer_Weather.start();
+    // A request that cannot start (a host setting that names no host) would fail the same way every
+    // three hours: the timer stays off until the box is checked again or the current month is shown anew.
+    if (RequestWeather(CityCode))
+        Timer_Weather.start();
 }
 
-void TWeatherFeed::RequestWeather(const QString& CityCode)
+QString TWeatherFeed::WeatherHost() const
 {
-    Q_UNUSED(CityCode);
+    const QString host = Trim(ReadIni(Main, QStringLiteral("WeatherHost"), FOwner.IniFile()));
+    return host.isEmpty() ? DefaultWeatherHost : host;
+}
+
+bool TWeatherFeed::RequestWeather(const QString& City) { return wHTTP->Request(WeatherHost(), City); }
+
+void TWeatherFeed::wHTTPRequestCompleted(const QString& page) { ParseWeather(page); }
+
+void TWeatherFeed::ParseWeather(const QString& Page)
+{
+    TDateGrid* grid = FOwner.DateGrid();
+    if (!grid)
+        return; // the window closed while the request ran
+    const QVector<std::pair<QDate, QString>> days = WeatherByDate(ParseWeatherEntries(Page), CurrentDate());
+    TAbmCellList& cells = grid->Cells;
+    for (qint32 i = 0; i < cells.Count(); ++i) {
+        const QDate day = DateOf(cells.Items.GetItem(i).Date);
+        for (const auto& [date, weather] : days) {
+            if (date == day)
+                cells.SetWeather(i, weather);
+        }
+    }
+    FOwner.RepaintCalendar();
+}
+
+bool TWeatherFeed::IsIdle() const { return wHTTP->IsIdle(); }
+
+void TWeatherFeed::SetRequestTimeout(int timeoutMs)
+{
+    if (wHTTP) {
+        wHTTP->disconnect(this);
+        wHTTP->deleteLater();
+    }
+    wHTTP = new TWeatherClient(timeoutMs, this);
+    connect(wHTTP, &TWeatherClient::PageReceived, this, &TWeatherFeed::wHTTPRequestCompleted);
 }
 
 } // namespace almanova

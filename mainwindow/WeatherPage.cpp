@@ -6,9 +6,6 @@ namespace almanova {
 namespace {
 constexpr QStringView DayMarker = u"<li class=\"sky skyid";
 constexpr QStringView DescriptionMarker = u"<p title=\"";
-constexpr qsizetype MaxPictureNameLength = 64;
-
-bool IsControl(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 } // namespace
 
 QStringList ParseWeatherEntries(const QString& page)
@@ -26,13 +23,6 @@ QStringList ParseWeatherEntries(const QString& page)
         day = page.indexOf(DayMarker, start);
     }
     return entries;
-}
-
-bool IsPictureName(const QString& description)
-{
-    return !description.isEmpty() && description.size() <= MaxPictureNameLength && !description.contains(u'/')
-        && !description.contains(u'\\') && !description.contains(QStringLiteral(".."))
-        && std::none_of(description.begin(), description.end(), IsControl);
 }
 
 QVector<std::pair<QDate, QString>> WeatherByDate(const QStringList& entries, const QDate& today)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monthview/WeatherPicture.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -17,11 +19,6 @@ inline constexpr qsizetype MaxWeatherEntries = 6;
 // `<p title="` up to the next double quote (empty when no quote follows). A day with no `<p title="`
 // after it ends the scan. Descriptions are taken verbatim: no trimming, no entity decoding.
 QStringList ParseWeatherEntries(const QString& page);
-
-// Whether a description may name a file "pic/<description>.png": non-empty, at most 64 characters,
-// and nothing that could leave the directory or upset a file name (no '/', '\\', "..", or control
-// characters).
-bool IsPictureName(const QString& description);
 
 // Entry k of the page is the weather of today + k; entries past MaxWeatherEntries are not used.
 QVector<std::pair<QDate, QString>> WeatherByDate(const QStringList& entries, const QDate& today);

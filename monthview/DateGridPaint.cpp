@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "monthview/Canvas.h"
 #include "monthview/SongFont.h"
+#include "monthview/WeatherPicture.h"
 
 namespace almanova {
 namespace {
@@ -17,12 +18,9 @@ QRectF Area(float left, float top, float right, float bottom) { return QRectF(QP
 
 QRectF WholePicture(const QImage& picture) { return QRectF(picture.rect()); }
 
-// The icon of a weather description: "pic/" + description + ".png" in the program's directory. The
-// description comes from a web page, so one that would name a file elsewhere has no icon.
+// The icon of a weather description: "pic/" + description + ".png" in the program's directory.
 QString WeatherIconPath(const QString& weather)
 {
-    if (weather.contains(u'/') || weather.contains(u'\\') || weather.contains(QChar(0)))
-        return {};
     return AppPath() + QStringLiteral("pic/") + weather + QStringLiteral(".png");
 }
 } // namespace
@@ -77,7 +75,7 @@ void TDateGrid::PaintCell(const AbmCell& Cell, const QDate& today)
     if (Cell.Select)
         CanvasX.DrawEllipse(whole, 1);
 
-    if (!Cell.Weather.isEmpty()) {
+    if (IsPictureName(Cell.Weather)) {
         const QImage icon = FPictures.Load(WeatherIconPath(Cell.Weather));
         if (!icon.isNull())
             CanvasX.DrawBitmap(icon, WholePicture(icon), Area(r.Left, r.Top, r.Left + w / 2, r.Top + h / 2), 1, false);

@@ -2,9 +2,17 @@
 
 #include "core/Text.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace almanova {
+namespace {
+// ASCII hex digits only; isxdigit is undefined for the negative char that toLatin1 makes of a Latin-1 letter.
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+} // namespace
 
 const std::array<TNamedColor, 148>& NamedColors()
 {
@@ -193,10 +201,8 @@ std::optional<TAlphaColor> StringToAlphaColor(const QString& text)
         const QStringView digits = QStringView(value).mid(1);
         if (digits.isEmpty() || digits.size() > 8)
             return std::nullopt;
-        for (QChar c : digits) {
-            if (!isxdigit(c.toLatin1()))
-                return std::nullopt;
-        }
+        if (!std::all_of(digits.begin(), digits.end(), IsHexDigit))
+            return std::nullopt;
         number = digits.toLongLong(&ok, 16);
     } else {
         // A decimal integer as a 32-bit value, negative numbers in two's complement.

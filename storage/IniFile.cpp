@@ -16,10 +16,15 @@ QStringList ReadLines(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return SplitMemoLines(QString::fromUtf8(bytes));
+    // Byte order marks are never content, however many an editor left. One kept at the start of the
+    // first line would be written back as the file's mark and dropped on the next read, so a rewrite
+    // would turn a line that is no section header into one.
+    QString text = QString::fromUtf8(file.readAll());
+    qsizetype marks = 0;
+    while (marks < text.size() && text[marks] == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
+    return SplitMemoLines(text);
 }
 
 // The section name of a "[Section]" line.

@@ -87,6 +87,14 @@ TEST_F(IniFileTest, UnwritablePlaceIsIgnored)
     WriteIni("Main", "FormLeft", "1", Dir.File("missing/dir/Almanova.ini"));
 }
 
+TEST_F(IniFileTest, ByteOrderMarksNeverHideASection)
+{
+    Dir.Write("Almanova.ini", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[Main]\nleft=1\n");
+    EXPECT_EQ(Read("Main", "left"), QStringLiteral("1"));
+    Write("Color", "NL", "Red"); // writing another key leaves this one as it was
+    EXPECT_EQ(Read("Main", "left"), QStringLiteral("1"));
+}
+
 TEST_F(IniFileTest, NonAsciiValuesRoundTrip)
 {
     const QString path = QString::fromUtf16(u"/home/用户/图片/背景.jpg");

@@ -1,0 +1,405 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include "mainwindow/CaptionSlider.h"
+#include "mainwindow/ColorComboBox.h"
+#include "mainwindow/MemoPanel.h"
+#include "mainwindow/SettingsPanel.h"
+#include "monthview/DateGrid.h"
+#include "platform/ShapeEffect.h"
+#include "storage/AutoRun.h"
+#include "storage/ColorText.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace almanova {
+namespace {
+
+using test::TMainWindowFixture;
+
+qreal ButtonOpacity(const QToolButton& button)
+{
+    const auto* effect = qobject_cast<const TShapeEffect*>(button.graphicsEffect());
+    return effect ? effect->Opacity() : 1.0;
+}
+
+// Counts the paints of a widget while it lives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    // Paints that happened once the event loop ran.
+    int Settle()
+    {
+        QTest::qWait(30);
+        return std::exchange(FPaints, 0);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        FPaints += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int FPaints = 0;
+};
+
+class SettingsPanelTest : public TMainWindowFixture {
+protected:
+    // Starts the window and opens the panel from the menu.
+    TSettingsPanel& OpenPanel()
+    {
+        TFrm_ToolBar& window = Start();
+        window.Menu_Set->trigger();
+        return *window.R_Box;
+    }
+    TDateGrid& Grid() const { return *Window->DateGrid(); }
+
+    // The lines of the settings file that are not empty, without their line ends.
+    QStringList IniLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(Dir.Read(QStringLiteral("Almanova.ini"))).split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                lines.append(line.trimmed());
+        }
+        return lines;
+    }
+};
+
+TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
+{
+    TSettingsPanel& box = OpenPanel();
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.geometry(), QRect(3, 3 + 247 + 3, 274, 309));
+    EXPECT_DOUBLE_EQ(box.Opacity(), 0.7);
+
+    // Rows from the top, none overlapping the next, all inside the panel.
+    const QList<QWidget*> rows = {box.Btn_Save, box.TB_TMD, box.TB_YF, box.TB_XQ, box.TB_NL, box.Cmb_XQ, box.Cmb_YF,
+                                  box.Cmb_GL, box.Cmb_NL, box.Edt_BackFile, box.Chk_Auto};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]->objectName().toStdString());
+        EXPECT_TRUE(box.rect().contains(rows[i]->geometry()));
+        if (i > 0) {
+            EXPECT_GT(rows[i]->y(), rows[i - 1]->geometry().bottom());
+        }
+    }
+    EXPECT_EQ(box.Btn_Save->geometry(), QRect(274 - 10 - 27, 5, 27, 25));
+    EXPECT_EQ(box.TB_TMD->geometry(), QRect(30, 35, 274 - 60, 20));
+    EXPECT_EQ(box.Cmb_XQ->geometry(), QRect(120, 135, 152, 24));
+    EXPECT_EQ(box.Label7->geometry().left(), 30);
+    EXPECT_EQ(box.Label7->y(), box.Cmb_XQ->y());
+    EXPECT_EQ(box.SpeedButton1->geometry().right(), box.Cmb_XQ->geometry().right());
+    EXPECT_EQ(box.SpeedButton1->x(), box.Edt_BackFile->geometry().right() + 1);
+    for (QWidget* check : {static_cast<QWidget*>(box.Chk_Auto), static_cast<QWidget*>(box.Chk_Weather),
+                           static_cast<QWidget*>(box.Chk_Top)}) {
+        EXPECT_EQ(check->geometry().bottom(), 309 - 10 - 1) << check->objectName().toStdString();
+        EXPECT_TRUE(box.rect().contains(check->geometry())) << check->objectName().toStdString();
+    }
+
+    const std::pair<TCaptionSlider*, const char*> sliders[] = {
+        {box.TB_TMD, "窗口透明"}, {box.TB_YF, "月份字体透明度"}, {box.TB_XQ, "星期透明度"}, {box.TB_NL, "农历透明度"}};
+    for (const auto& [slider, caption] : sliders) {
+        EXPECT_EQ(slider->Caption(), QString::fromUtf8(caption));
+        EXPECT_EQ(slider->toolTip(), QStringLiteral("窗体透明度"));
+    }
+    const std::pair<QLabel*, const char*> labels[] = {{box.Label7, "星期字体颜色"}, {box.Label8, "月份字体颜色"},
+        {box.Label9, "公历字体颜色"}, {box.Label10, "农历字体颜色"}, {box.Label11, "背景图片"}};
+    for (const auto& [label, text] : labels)
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    EXPECT_TRUE(box.Edt_BackFile->isReadOnly());
+    EXPECT_EQ(box.SpeedButton1->text(), QStringLiteral("X"));
+    EXPECT_EQ(box.Chk_Auto->text(), QStringLiteral("自启动"));
+    EXPECT_EQ(box.Chk_Weather->text(), QStringLiteral("显示7天天气"));
+    EXPECT_EQ(box.Chk_Top->text(), QStringLiteral("置顶"));
+}
+
+TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
+{
+    TFrm_ToolBar& window = Start();
+    const TColorComboBox& box = *window.R_Box->Cmb_YF;
+    ASSERT_EQ(box.count(), 148);
+    for (int i = 0; i < box.count(); ++i) {
+        EXPECT_EQ(box.itemText(i), NamedColors()[static_cast<size_t>(i)].Name.toString());
+        EXPECT_FALSE(box.itemIcon(i).isNull());
+    }
+    // Before the panel first opens.
+    EXPECT_EQ(box.currentText(), QStringLiteral("Snow"));
+    EXPECT_EQ(box.Color(), 0xFFFFFAFAu);
+    // A swatch shows its colour.
+    const QImage swatch = box.itemIcon(box.findText(QStringLiteral("Blue"))).pixmap(16, 16).toImage();
+    EXPECT_EQ(swatch.pixel(8, 8), 0xFF0000FFu);
+}
+
+TEST_F(SettingsPanelTest, OpeningTakesTheControlsFromWhatIsShown)
+{
+    SetIni("TMD", "TMD", "3.40000009536743");
+    SetIni("TMD", "XQTMD", "6.5");
+    SetIni("Color", "XQ", "Cyan");
+    SetIni("Color", "GL", "claNavy");
+    SetIni("Main", "BackFile", " /pictures/back.png ");
+    TSettingsPanel& box = OpenPanel();
+    EXPECT_DOUBLE_EQ(box.TB_TMD->Value(), 3.4);
+    EXPECT_DOUBLE_EQ(box.TB_XQ->Value(), 6.5);
+    EXPECT_DOUBLE_EQ(box.TB_YF->Value(), 3);
+    EXPECT_DOUBLE_EQ(box.TB_NL->Value(), 6);
+    EXPECT_EQ(box.Cmb_XQ->currentText(), QStringLiteral("Aqua")); // the first entry of that value
+    EXPECT_EQ(box.Cmb_YF->currentText(), QStringLiteral("Gray"));
+    EXPECT_EQ(box.Cmb_GL->currentText(), QStringLiteral("Navy"));
+    EXPECT_EQ(box.Cmb_NL->currentText(), QStringLiteral("Red"));
+    EXPECT_EQ(box.Edt_BackFile->text(), QStringLiteral("/pictures/back.png"));
+    // Loading the rounded slider values changes nothing on screen, also when opened again.
+    Window->Menu_SetClick();
+    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.340000009536743);
+    EXPECT_FLOAT_EQ(Grid().XQtmd, 0.65f);
+}
+
+TEST_F(SettingsPanelTest, OpeningClosesTheMemoPanel)
+{
+    TFrm_ToolBar& window = Start();
+    window.R_Memo->OpenDayMemo(QStringLiteral("2019-12-15"));
+    ASSERT_TRUE(window.R_Memo->isVisible());
+    window.Menu_SetClick();
+    EXPECT_TRUE(window.R_Memo->isHidden());
+    EXPECT_TRUE(window.R_Box->isVisible());
+    EXPECT_EQ(window.R_Box->y(), 3 + 247 + 3);
+}
+
+TEST_F(SettingsPanelTest, WindowSliderFadesTheCalendarAndBringsOutTheButtons)
+{
+    TSettingsPanel& box = OpenPanel();
+    const struct {
+        double Value;
+        qreal Calendar;
+        qreal Buttons;
+    } cases[] = {{9, 0.9, 0.2}, {0, 0, 1}, {6.5, 0.65, 0.35}, {10, 1, 0.2}};
+    for (const auto& c : cases) {
+        box.TB_TMD->SetValue(c.Value);
+        EXPECT_NEAR(Window->R_ToolBar->Opacity(), c.Calendar, 1e-9) << c.Value;
+        EXPECT_NEAR(ButtonOpacity(*Window->Btn_Pre), c.Buttons, 1e-9) << c.Value;
+        EXPECT_NEAR(ButtonOpacity(*Window->Btn_Next), c.Buttons, 1e-9) << c.Value;
+    }
+}
+
+TEST_F(SettingsPanelTest, DraggingAThumbTracksAllTheWay)
+{
+    TSettingsPanel& box = OpenPanel();
+    TCaptionSlider& slider = *box.TB_TMD;
+    const int middle = slider.height() / 2;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(0, middle));
+    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0);
+    QTest::mouseMove(&slider, QPoint(slider.width() / 2, middle));
+    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.5);
+    QTest::mouseMove(&slider, QPoint(slider.width() + 40, middle)); // past the end
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(slider.width() + 40, middle));
+    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 1);
+    EXPECT_DOUBLE_EQ(slider.Value(), 10);
+}
+
+TEST_F(SettingsPanelTest, TextSlidersChangeTheirOpacityAndRepaint)
+{
+    TSettingsPanel& box = OpenPanel();
+    TPaintCounter paints(*Window->R_ToolBar);
+    paints.Settle();
+    const struct {
+        TCaptionSlider* Slider;
+        float TDateGrid::*Field;
+    } cases[] = {{box.TB_YF, &TDateGrid::YFtmd}, {box.TB_XQ, &TDateGrid::XQtmd}, {box.TB_NL, &TDateGrid::NLtmd}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Slider->objectName().toStdString());
+        c.Slider->SetValue(1.5);
+        EXPECT_FLOAT_EQ(Grid().*c.Field, 0.15f);
+        EXPECT_GT(paints.Settle(), 0);
+        c.Slider->SetValue(10);
+        EXPECT_FLOAT_EQ(Grid().*c.Field, 1.0f);
+    }
+    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.2); // the window's own slider was not touched
+}
+
+// Runs under every locale; SixAndAHalfUnderOtherLocales runs it again under two chosen ones.
+TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
+{
+    OpenPanel().TB_TMD->SetValue(6.5);
+    Window->R_Box->Btn_SaveClick();
+    const QString stored = Ini("TMD", "TMD");
+    EXPECT_EQ(stored, QStringLiteral("6") + QLocale::system().decimalPoint() + u'5');
+    RecordProperty("StoredTMD", stored.toStdString());
+    Quit();
+    Start();
+    EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.65, 1e-12);
+    Window->Menu_SetClick();
+    EXPECT_DOUBLE_EQ(Window->R_Box->TB_TMD->Value(), 6.5);
+}
+
+TEST(SettingsPanelLocaleTest, SixAndAHalfUnderOtherLocales)
+{
+    const QString roundTrip = QStringLiteral("SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored");
+    // The system locale is read once per process, so each locale gets a process of its own.
+    const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "6,5"}, {"en_US.UTF-8", "6.5"}};
+    for (const auto& [locale, stored] : cases) {
+        SCOPED_TRACE(locale);
+        QTemporaryDir out;
+        const QString report = out.filePath(QStringLiteral("report.xml"));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SettingsPanelTest.") + roundTrip,
+                     QStringLiteral("--gtest_output=xml:") + report});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray("name=\"StoredTMD\" value=\"") + stored + '"'));
+    }
+}
+
+TEST_F(SettingsPanelTest, SaveWritesExactlyTheNineKeysInOrderAndCloses)
+{
+    TSettingsPanel& box = OpenPanel();
+    ASSERT_EQ(IniLines(), QStringList()); // the start wrote nothing
+    box.TB_NL->SetValue(7.5);
+    QTest::mouseClick(box.Btn_Save, Qt::LeftButton);
+    const QString point = QLocale::system().decimalPoint();
+    EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
+                                       "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile="}));
+    EXPECT_TRUE(box.isHidden());
+}
+
+TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxesEntry)
+{
+    SetIni("Color", "GL", "#FF123456");
+    SetIni("Color", "NL", "Blue");
+    TFrm_ToolBar& window = Start();
+    EXPECT_EQ(Grid().GLColor, 0xFF123456u);
+    window.Menu_SetClick();
+    EXPECT_EQ(window.R_Box->Cmb_GL->currentText(), QStringLiteral("Snow"));
+    EXPECT_EQ(window.R_Box->Cmb_NL->currentText(), QStringLiteral("Blue"));
+    window.R_Box->Btn_SaveClick();
+    EXPECT_EQ(Grid().GLColor, 0xFF123456u); // saving does not change what is shown
+    EXPECT_EQ(Ini("Color", "GL"), QStringLiteral("Snow"));
+    EXPECT_EQ(Ini("Color", "NL"), QStringLiteral("Blue"));
+}
+
+TEST_F(SettingsPanelTest, AColourOutsideTheListKeepsTheEntryChosenBefore)
+{
+    TSettingsPanel& box = OpenPanel();
+    box.Cmb_GL->SetColor(0xFF00FF00);
+    box.Cmb_GL->SetColor(0xFF123456);
+    EXPECT_EQ(box.Cmb_GL->currentText(), QStringLiteral("Lime"));
+    EXPECT_EQ(box.Cmb_GL->Color(), 0xFF00FF00u);
+}
+
+TEST_F(SettingsPanelTest, AColourGoesToTheCalendarWhenItsListCloses)
+{
+    TSettingsPanel& box = OpenPanel();
+    TPaintCounter paints(*Window->R_ToolBar);
+    paints.Settle();
+    const struct {
+        TColorComboBox* Box;
+        TAlphaColor TDateGrid::*Field;
+    } cases[] = {{box.Cmb_XQ, &TDateGrid::XQColor}, {box.Cmb_YF, &TDateGrid::YFColor},
+                 {box.Cmb_GL, &TDateGrid::GLColor}, {box.Cmb_NL, &TDateGrid::NLColor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Box->objectName().toStdString());
+        // Chosen in the list with the keys: applied when the list closes.
+        c.Box->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.Box->view()->isVisible(); }));
+        c.Box->view()->setCurrentIndex(c.Box->model()->index(c.Box->findText(QStringLiteral("Blue")), 0));
+        QTest::keyClick(c.Box->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.Box->view()->isVisible(); }));
+        EXPECT_EQ(Grid().*c.Field, 0xFF0000FFu);
+        EXPECT_GT(paints.Settle(), 0);
+
+        // The list closed without a choice still hands over the box's colour.
+        c.Box->setCurrentIndex(c.Box->findText(QStringLiteral("Olive")));
+        EXPECT_EQ(Grid().*c.Field, 0xFF0000FFu);
+        c.Box->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.Box->view()->isVisible(); }));
+        QTest::keyClick(c.Box->view(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.Box->view()->isVisible(); }));
+        EXPECT_EQ(Grid().*c.Field, 0xFF808000u);
+    }
+    // Not saved: the next start shows the stored colours.
+    Quit();
+    Start();
+    EXPECT_EQ(Grid().XQColor, 0xFFFF0000u);
+}
+
+TEST_F(SettingsPanelTest, BackgroundPictureIsChosenCancelledAndCleared)
+{
+    SetIni("Main", "BackFile", Dir.File(QStringLiteral("old.png")));
+    TSettingsPanel& box = OpenPanel();
+    int asked = 0;
+    QString answer;
+    box.OpenDialog1 = [&] {
+        ++asked;
+        return answer;
+    };
+
+    QTest::mouseClick(box.Edt_BackFile, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(box.Edt_BackFile->text(), Dir.File(QStringLiteral("old.png"))); // cancelled
+    EXPECT_EQ(Grid().BackFile, Dir.File(QStringLiteral("old.png")));
+
+    answer = Dir.File(QStringLiteral("new.png"));
+    QTest::mouseClick(box.Edt_BackFile, Qt::LeftButton);
+    EXPECT_EQ(box.Edt_BackFile->text(), answer);
+    EXPECT_EQ(Grid().BackFile, answer);
+
+    QTest::mouseClick(box.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(box.Edt_BackFile->text(), QString());
+    EXPECT_EQ(Grid().BackFile, QString());
+    box.Btn_SaveClick();
+    EXPECT_TRUE(IniLines().contains(QStringLiteral("BackFile=")));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(SettingsPanelTest, TopMostBoxActsAndStoresAtOnce)
+{
+    SetIni("Main", "TOPMOST", "True");
+    TSettingsPanel& box = OpenPanel();
+    ASSERT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(box.Chk_Top, Qt::LeftButton);
+    EXPECT_FALSE(box.Chk_Top->isChecked());
+    EXPECT_FALSE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("False"));
+    box.Chk_Top->setChecked(true);
+    EXPECT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True"));
+}
+
+TEST_F(SettingsPanelTest, AutoStartBoxRegistersOnlyOnceTheWindowShows)
+{
+    const QString name = AutoRunName(QCoreApplication::applicationFilePath());
+    SetAutoRun(name, false);
+    {
+        TFrm_ToolBar hidden(Db, IniFile());
+        hidden.R_Box->Chk_Auto->setChecked(true);
+        EXPECT_FALSE(IsAutoRun(name));
+    }
+    TSettingsPanel& box = OpenPanel();
+    EXPECT_TRUE(IsAutoRun(name));           // every start registers
+    EXPECT_FALSE(box.Chk_Auto->isChecked()); // but the box shows it only from the next start
+    box.Chk_Auto->setChecked(true);
+    EXPECT_TRUE(IsAutoRun(name));
+    QTest::mouseClick(box.Chk_Auto, Qt::LeftButton);
+    EXPECT_FALSE(IsAutoRun(name));
+    Quit();
+    EXPECT_FALSE(Start().R_Box->Chk_Auto->isChecked());
+    EXPECT_TRUE(IsAutoRun(name));
+}
+
+} // namespace
+} // namespace almanova

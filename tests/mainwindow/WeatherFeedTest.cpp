@@ -1,0 +1,349 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include "core/AppPath.h"
+#include "core/DateFormat.h"
+#include "mainwindow/MemoPanel.h"
+#include "mainwindow/SettingsPanel.h"
+#include "mainwindow/WeatherFeed.h"
+#include "monthview/DateGrid.h"
+#include "tests/mainwindow/WeatherFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QTimer>
+#include <zlib.h>
+
+#include <functional>
+#include <string>
+
+namespace almanova {
+namespace {
+
+using test::ForecastPage;
+using test::THttpHeaders;
+using test::THttpRequest;
+using test::THttpResponse;
+using test::TMainWindowFixture;
+using test::TTestHttpServer;
+
+using TWeatherMap = QMap<QString, QString>; // "YYYY-MM-DD" -> weather, for the days that show one
+
+const QString DayMarker = QStringLiteral("<li class=\"sky skyid");
+const QString TitleMarker = QStringLiteral("<p title=\"");
+
+// One forecast day, as the page lays it out.
+QString ForecastDay(const QString& description)
+{
+    return DayMarker + QStringLiteral(" lv2\">\r\n<p title=\"%1\" class=\"wea\">%1</p>\r\n</li>\r\n").arg(description);
+}
+
+QString ForecastOf(const QStringList& descriptions)
+{
+    QString days;
+    for (const QString& description : descriptions)
+        days += ForecastDay(description);
+    return QStringLiteral("<html><body><ul class=\"t clearfix\">\r\n") + days + QStringLiteral("</ul></body></html>");
+}
+
+QByteArray Gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+TWeatherMap ShownWeather(const TFrm_ToolBar& window)
+{
+    TWeatherMap shown;
+    for (const AbmCell& cell : window.DateGrid()->Cells.Items) {
+        if (!cell.Weather.isEmpty())
+            shown.insert(DayKey(DateOf(cell.Date)), cell.Weather);
+    }
+    return shown;
+}
+
+void SetWeather(TFrm_ToolBar& window, const TWeatherMap& weather)
+{
+    TAbmCellList& cells = window.DateGrid()->Cells;
+    for (qint32 i = 0; i < cells.Count(); ++i) {
+        const QString day = DayKey(DateOf(cells.Items.GetItem(i).Date));
+        if (weather.contains(day))
+            cells.SetWeather(i, weather.value(day));
+    }
+}
+
+// The forecast of the fixture page from a given day on.
+TWeatherMap FixtureFrom(const QDate& today, int days = 6)
+{
+    const QStringList entries = test::ForecastEntries();
+    TWeatherMap weather;
+    for (int k = 0; k < days; ++k)
+        weather.insert(DayKey(today.addDays(k)), entries[k]);
+    return weather;
+}
+
+class WeatherFeedTest : public TMainWindowFixture {
+protected:
+    // Serves every request with the handler's answer; the window asks this server.
+    void Serve(TTestHttpServer::THandler handler)
+    {
+        Server = std::make_unique<TTestHttpServer>(std::move(handler));
+        ASSERT_TRUE(Server->IsListening());
+        SetIni("Main", "WeatherHost", Server->HostAndPort());
+    }
+    void ServePage(const QByteArray& body, const THttpHeaders& headers = {})
+    {
+        Serve([body, headers](const THttpRequest&) { return TTestHttpServer::Page(body, headers); });
+    }
+    // Fires the weather timer as it would fire, and waits until the request is over.
+    void FetchNow(int requests = 1)
+    {
+        Window->Weather->Timer_WeatherTimer();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Server->Requests().size() >= requests && Window->Weather->IsIdle(); }, 10000));
+    }
+
+    std::unique_ptr<TTestHttpServer> Server;
+};
+
+TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
+{
+    ServePage(ForecastPage().toUtf8());
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    QElapsedTimer sinceShow;
+    sinceShow.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 5000));
+    EXPECT_GE(sinceShow.elapsed(), 800);
+    EXPECT_LT(sinceShow.elapsed(), 4000);
+    EXPECT_EQ(Server->Requests().first().Line, "GET /weather/101290101.shtml HTTP/1.1");
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Weather->IsIdle(); }, 10000));
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    EXPECT_EQ(Server->Requests().size(), 1);
+}
+
+TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
+{
+    ServePage(ForecastPage().toUtf8());
+    TFrm_ToolBar& window = Start();
+    window.Menu_SetClick();
+    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
+    EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("True"));
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+
+    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
+    EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    window.RefreshMonth(Now()); // the rebuild takes it away, and nothing fetches it again
+    EXPECT_EQ(ShownWeather(window), TWeatherMap());
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+}
+
+struct PageCase {
+    std::string Name;
+    QDate Today;
+    int ShownMonth; // months after today's
+    std::function<THttpResponse()> Answer;
+    TWeatherMap Before;
+    TWeatherMap After;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.Name; }
+
+THttpResponse Fixture() { return TTestHttpServer::Page(ForecastPage().toUtf8()); }
+
+class WeatherFeedPage : public WeatherFeedTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(WeatherFeedPage, FillsTheDaysFromTodayThatAreShown)
+{
+    const PageCase& c = GetParam();
+    SetClock(QDateTime(c.Today, QTime(10, 0)));
+    Serve([&c](const THttpRequest&) { return c.Answer(); });
+    TFrm_ToolBar& window = Start();
+    window.RefreshMonth(EncodeDate(c.Today.addMonths(c.ShownMonth)));
+    SetWeather(window, c.Before);
+    FetchNow();
+    EXPECT_EQ(ShownWeather(window), c.After);
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
+    ::testing::Values(
+        PageCase{"TodayAndTheFiveDaysAfter", QDate(2019, 12, 15), 0, Fixture, {}, FixtureFrom(QDate(2019, 12, 15))},
+        PageCase{"EndOfAThirtyDayMonth", QDate(2019, 11, 28), 0, Fixture, {}, FixtureFrom(QDate(2019, 11, 28), 3)},
+        PageCase{"EightEntriesFillSixCells", QDate(2019, 12, 15), 0,
+            [] {
+                QString page = ForecastPage();
+                page.insert(page.indexOf(DayMarker), ForecastDay(QStringLiteral("大雨")));
+                return TTestHttpServer::Page(page.toUtf8());
+            },
+            {},
+            {{"2019-12-15", "大雨"}, {"2019-12-16", "晴"}, {"2019-12-17", "多云"}, {"2019-12-18", "晴转多云"},
+                {"2019-12-19", "小雨"}, {"2019-12-20", "阴转小雨"}}},
+        PageCase{"MonthWhollyBeforeToday", QDate(2019, 12, 15), -1, Fixture, {{"2019-11-30", "雾"}},
+            {{"2019-11-30", "雾"}}},
+        // The days after today that fall into the next month, and only they.
+        PageCase{"NextMonthShown", QDate(2019, 12, 28), 1, Fixture, {},
+            {{"2020-01-01", "阴转小雨"}, {"2020-01-02", "多云"}}},
+        PageCase{"DescriptionWithoutClosingQuoteIsEmpty", QDate(2019, 12, 15), 0,
+            [] {
+                const QString page = ForecastPage();
+                qsizetype third = -1;
+                for (int i = 0; i < 3; ++i)
+                    third = page.indexOf(TitleMarker, third + 1);
+                const QString unclosed = TitleMarker + QStringLiteral("晴转多云 class=wea>晴转多云</p></li></ul>");
+                return TTestHttpServer::Page((page.left(third) + unclosed).toUtf8());
+            },
+            {{"2019-12-17", "雾"}}, {{"2019-12-15", "晴"}, {"2019-12-16", "多云"}}},
+        PageCase{"PageWithoutMarkersChangesNothing", QDate(2019, 12, 15), 0,
+            [] { return TTestHttpServer::Page("<html><body>系统繁忙</body></html>"); }, {{"2019-12-15", "雾"}},
+            {{"2019-12-15", "雾"}}},
+        PageCase{"ErrorStatusChangesNothing", QDate(2019, 12, 15), 0,
+            [] {
+                THttpResponse response = Fixture();
+                response.Status = 503;
+                return response;
+            },
+            {{"2019-12-15", "雾"}}, {{"2019-12-15", "雾"}}},
+        PageCase{"GzipReply", QDate(2019, 12, 15), 0,
+            [] { return TTestHttpServer::Page(Gzip(ForecastPage().toUtf8()), {{"Content-Encoding", "gzip"}}); }, {},
+            FixtureFrom(QDate(2019, 12, 15))}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.Name; });
+
+// Reddish pixels in the upper left quarter of a day, where the month view puts the icon (also under
+// today's grey disc).
+int RedIconPixels(const QImage& calendar, const TFrm_ToolBar& window, int day)
+{
+    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    int count = 0;
+    for (int y = qCeil(r.Top); y < r.Top + r.Height() / 2; ++y) {
+        for (int x = qCeil(r.Left); x < r.Left + r.Width() / 2; ++x) {
+            const QColor c = calendar.pixelColor(x, y);
+            count += c.alpha() > 200 && c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    }
+    return count;
+}
+
+TEST_F(WeatherFeedTest, ADescriptionLeavingThePictureDirectoryIsShownButLoadsNothing)
+{
+    // The program directory two levels down, so "pic/../../x.png" still lies inside the test's own.
+    const QString program = Dir.File(QStringLiteral("a/b/"));
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("pic")));
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(red.save(Dir.File(QStringLiteral("a/x.png"))));
+    ASSERT_TRUE(red.save(program + QStringLiteral("pic/晴.png")));
+    const QString previous = AppPath();
+    SetAppPath(program);
+
+    ServePage(ForecastOf({QStringLiteral("../../x"), QStringLiteral("晴")}).toUtf8());
+    TFrm_ToolBar& window = Start();
+    FetchNow();
+    EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "../../x"}, {"2019-12-16", "晴"}}));
+    const QImage calendar = window.R_ToolBar->grab().toImage();
+    EXPECT_GT(RedIconPixels(calendar, window, 16), 50); // a picture in pic/ is drawn
+    EXPECT_EQ(RedIconPixels(calendar, window, 15), 0);
+
+    const TRectF r = window.DateGrid()->Cells.Items.GetItem(14).Rect;
+    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
+    EXPECT_EQ(window.R_Memo->Txt_Title->text(), QStringLiteral("2019-12-15  ../../x"));
+    SetAppPath(previous);
+}
+
+TEST_F(WeatherFeedTest, AServerThatNeverAnswersChangesNothing)
+{
+    Serve([](const THttpRequest&) {
+        THttpResponse response;
+        response.Silent = true;
+        return response;
+    });
+    TFrm_ToolBar& window = Start();
+    window.Weather->SetRequestTimeout(300);
+    SetWeather(window, {{"2019-12-15", "雾"}});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FetchNow();
+    EXPECT_GE(elapsed.elapsed(), 250);
+    EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive()); // tries again three hours later
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+}
+
+TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
+{
+    constexpr qint64 Size = 50LL * 1024 * 1024;
+    Serve([](const THttpRequest&) {
+        THttpResponse response;
+        response.StreamBytes = Size;
+        return response;
+    });
+    TFrm_ToolBar& window = Start();
+    SetWeather(window, {{"2019-12-15", "雾"}});
+
+    // The longest time the event loop was away while the reply came in.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start(10);
+    FetchNow();
+    tick.stop();
+    EXPECT_LT(longestGap, 500);
+    EXPECT_LT(Server->BodyBytesSent(), Size / 2); // given up long before the end
+    EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
+}
+
+TEST_F(WeatherFeedTest, AHostSettingThatIsNoHostStopsTheTimerUntilTheMonthIsShownAnew)
+{
+    ServePage(ForecastPage().toUtf8());
+    SetIni("Main", "WeatherHost", "127.0.0.1/evil?x=");
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    window.Weather->Timer_WeatherTimer();
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_TRUE(window.Weather->IsIdle());
+
+    SetIni("Main", "WeatherHost", Server->HostAndPort()); // read at every request
+    window.R_ToolBarDblClick();
+    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+}
+
+TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
+{
+    ServePage(ForecastPage().toUtf8());
+    TFrm_ToolBar& window = Start();
+    window.Weather->Timer_WeatherTimer();
+    window.Menu_CloseClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
+    EXPECT_EQ(window.DateGrid(), nullptr);
+    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+}
+
+} // namespace
+} // namespace almanova
