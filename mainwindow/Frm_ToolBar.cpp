@@ -133,7 +133,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Weather = new TWeatherFeed(*this);
     FDrag = new TWindowDrag(*this);
     connect(FDrag, &TWindowDrag::Finished, this, &TFrm_ToolBar::DragFinished);
-    FClickThrough = new TClickThrough(*this);
+    new TClickThrough(*this); // owned by the window
 
     BuildMenu();
     FormCreate();

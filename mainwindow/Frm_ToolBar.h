@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace almanova {
 
-class TClickThrough;
 class TDateGrid;
 class TMemoPanel;
 class TQtCanvas;
@@ -104,7 +103,6 @@ private:
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;
-    TClickThrough* FClickThrough = nullptr;
     bool FShown = false;
     bool FClosed = false;
     // What the drag that is running was started for.
