@@ -2,11 +2,13 @@
 
 #include "core/Clock.h"
 #include "mainwindow/Frm_ToolBar.h"
+#include "platform/ShapeEffect.h"
 #include "storage/IniFile.h"
 #include "storage/SqlLiteDB.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +23,13 @@ public:
     Q_INVOKABLE void Open(const QUrl& url) { Opened = url; }
     QUrl Opened;
 };
+
+// A month button's opacity, as its effect draws it.
+inline qreal ButtonOpacity(const QToolButton& button)
+{
+    const auto* effect = qobject_cast<const TShapeEffect*>(button.graphicsEffect());
+    return effect ? effect->Opacity() : 1.0;
+}
 
 // The main window on a fresh database in a private program directory, with the clock fixed.
 class TMainWindowFixture : public ::testing::Test {

@@ -25,6 +25,7 @@
 namespace almanova {
 namespace {
 
+using test::ButtonOpacity;
 using test::TMainWindowFixture;
 
 QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -35,12 +36,6 @@ QString SelectedDay(const TFrm_ToolBar& window)
 {
     const TAbmCellList& cells = window.DateGrid()->Cells;
     return cells.SelectIndex < 0 ? QString() : DayKey(DateOf(cells.Items.GetItem(cells.SelectIndex).Date));
-}
-
-qreal ButtonOpacity(const QToolButton& button)
-{
-    const auto* effect = qobject_cast<const TShapeEffect*>(button.graphicsEffect());
-    return effect ? effect->Opacity() : 1.0;
 }
 
 // The centre of a day's cell, in the calendar's coordinates.

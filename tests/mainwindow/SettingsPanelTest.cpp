@@ -22,13 +22,8 @@
 namespace almanova {
 namespace {
 
+using test::ButtonOpacity;
 using test::TMainWindowFixture;
-
-qreal ButtonOpacity(const QToolButton& button)
-{
-    const auto* effect = qobject_cast<const TShapeEffect*>(button.graphicsEffect());
-    return effect ? effect->Opacity() : 1.0;
-}
 
 // Counts the paints of a widget while it lives.
 class TPaintCounter : public QObject {

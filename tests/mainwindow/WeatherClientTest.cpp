@@ -8,13 +8,14 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <optional>
 #include <string>
 
 namespace almanova {
 namespace {
+using test::Compress;
+using test::Gzip;
 using test::PrintTo;
 using test::ForecastEntries;
 using test::ForecastPage;
@@ -27,25 +28,6 @@ const QString City = QStringLiteral("101290101");
 // Short, for the cases that wait for the time-out; the others keep the default.
 constexpr int TestTimeoutMs = 400;
 constexpr qint64 MiB = 1024 * 1024;
-
-// windowBits as for deflateInit2: 15 + 16 gzip, 15 zlib, -15 bare deflate.
-QByteArray Compress(const QByteArray& data, int windowBits)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&stream, Z_FINISH);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return rc == Z_STREAM_END ? out : QByteArray();
-}
-
-QByteArray Gzip(const QByteArray& data) { return Compress(data, 15 + 16); }
 
 // What one request brought: the page, or nothing when it failed.
 struct TOutcome {

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMap>
 #include <QTimer>
-#include <zlib.h>
 
 #include <functional>
 #include <string>
@@ -25,6 +24,7 @@ namespace almanova {
 namespace {
 
 using test::ForecastPage;
+using test::Gzip;
 using test::THttpHeaders;
 using test::THttpRequest;
 using test::THttpResponse;
@@ -48,22 +48,6 @@ QString ForecastOf(const QStringList& descriptions)
     for (const QString& description : descriptions)
         days += ForecastDay(description);
     return QStringLiteral("<html><body><ul class=\"t clearfix\">\r\n") + days + QStringLiteral("</ul></body></html>");
-}
-
-QByteArray Gzip(const QByteArray& data)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&stream, Z_FINISH);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 TWeatherMap ShownWeather(const TFrm_ToolBar& window)
