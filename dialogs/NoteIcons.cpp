@@ -1,31 +1,15 @@
 #include "dialogs/NoteIcons.h"
 
+#include "platform/VectorIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
 
 namespace almanova {
 namespace {
 
 const QColor Ink(0x55, 0x55, 0x55);
-
-// Draws a picture on a grid of logical pixels, at two scales for sharp high-density screens.
-QIcon DrawIcon(const QSize& grid, const std::function<void(QPainter&)>& draw)
-{
-    QIcon icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(grid * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 QPen InkPen(qreal width = 1.2)
 {
@@ -36,7 +20,7 @@ QPen InkPen(qreal width = 1.2)
 
 QIcon NewNoteIcon()
 {
-    return DrawIcon({16, 16}, [](QPainter& p) {
+    return DrawIcon({16, 16}, {1, 2}, [](QPainter& p) {
         QPainterPath page;
         page.moveTo(3.5, 1.5);
         page.lineTo(9.5, 1.5);
@@ -57,7 +41,7 @@ QIcon NewNoteIcon()
 
 QIcon SaveNoteIcon()
 {
-    return DrawIcon({16, 16}, [](QPainter& p) {
+    return DrawIcon({16, 16}, {1, 2}, [](QPainter& p) {
         QPainterPath disk;
         disk.moveTo(2.5, 2.5);
         disk.lineTo(11.5, 2.5);
@@ -76,7 +60,7 @@ QIcon SaveNoteIcon()
 
 QIcon ClearIcon()
 {
-    return DrawIcon({16, 16}, [](QPainter& p) {
+    return DrawIcon({16, 16}, {1, 2}, [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x99, 0x99, 0x99));
         p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -89,7 +73,7 @@ QIcon ClearIcon()
 QIcon ArrowIcon(Qt::ArrowType direction)
 {
     const bool left = direction == Qt::LeftArrow;
-    return DrawIcon({12, 32}, [left](QPainter& p) {
+    return DrawIcon({12, 32}, {1, 2}, [left](QPainter& p) {
         p.setPen(InkPen(2));
         const qreal tip = left ? 3 : 9;
         const qreal back = left ? 9 : 3;

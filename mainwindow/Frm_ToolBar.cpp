@@ -232,8 +232,7 @@ void TFrm_ToolBar::FormClose()
         return;
     FClosed = true;
     Weather->Timer_Weather.stop();
-    Reminders->Timer_Msg.stop();
-    Reminders->ClearReminders();
+    Reminders->ClearReminders(); // stops its timer too
     FDateGrid.reset();
     WriteIni(Main, QStringLiteral("FormLeft"), QString::number(x()), FIniFile);
     WriteIni(Main, QStringLiteral("FormTop"), QString::number(y()), FIniFile);

@@ -1,30 +1,17 @@
 #include "mainwindow/Icons.h"
 
+#include "platform/VectorIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QtMath>
 #include <functional>
 
 namespace almanova {
 namespace {
 
-// Draws on a 40 x 40 design grid, rendered at 20 and 40 pixels (and twice that for dense screens).
-QIcon Draw(const std::function<void(QPainter&)>& paint)
-{
-    QIcon icon;
-    for (int size : {16, 20, 32, 40, 80}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 40.0, size / 40.0);
-        paint(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
+// Designed on a 40 x 40 grid, shown at 16 to 40 pixels (and twice that on dense screens).
+QIcon Draw(const std::function<void(QPainter&)>& paint) { return DrawIcon({40, 40}, {0.4, 0.5, 0.8, 1, 2}, paint); }
 
 QPen Outline(const QColor& color, qreal width = 3) { return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
