@@ -2,7 +2,6 @@
 
 #include "calendar/Lunar.h"
 
-#include <algorithm>
 #include <array>
 
 namespace almanova {
@@ -23,69 +22,60 @@ constexpr std::array<QStringView, 7> WeekDayNames = {
     u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六",
 };
 
+// A festival is keyed by month * 100 + day, so that a cell's lookup compares integers and builds no text.
 struct TFestival {
-    QStringView Key;
+    int Key;
     QStringView Name;
 };
 
-// "0100" stands for the last day of the twelfth month, whatever its number (29 or 30).
+constexpr int FestivalKey(int month, int day)
+{
+    return month * 100 + day;
+}
+
+// 100 ("0100") stands for the last day of the twelfth month, whatever its number (29 or 30).
 constexpr TFestival LunarFestivals[] = {
-    {u"0100", u"除夕"}, {u"0101", u"春节"}, {u"0115", u"元宵"}, {u"0505", u"端午"}, {u"0707", u"七夕"},
-    {u"0715", u"中元"}, {u"0815", u"中秋"}, {u"0909", u"重阳"}, {u"1208", u"腊八"}, {u"1224", u"小年"},
+    {100, u"除夕"}, {101, u"春节"}, {115, u"元宵"}, {505, u"端午"}, {707, u"七夕"},
+    {715, u"中元"}, {815, u"中秋"}, {909, u"重阳"}, {1208, u"腊八"}, {1224, u"小年"},
 };
 
 // 2 September carries no name.
 constexpr TFestival SolarFestivals[] = {
-    {u"0101", u"元旦"},   {u"0214", u"情人节"}, {u"0308", u"妇女节"}, {u"0312", u"植树节"},
-    {u"0401", u"愚人节"}, {u"0405", u"清明节"}, {u"0501", u"劳动节"}, {u"0504", u"青年节"},
-    {u"0512", u"护士节"}, {u"0601", u"儿童节"}, {u"0622", u"端午节"}, {u"0801", u"建军节"},
-    {u"0910", u"教师节"}, {u"1001", u"国庆节"}, {u"1031", u"万圣节"}, {u"1125", u"感恩节"},
-    {u"1225", u"圣诞节"},
+    {101, u"元旦"},   {214, u"情人节"}, {308, u"妇女节"}, {312, u"植树节"},
+    {401, u"愚人节"}, {405, u"清明节"}, {501, u"劳动节"}, {504, u"青年节"},
+    {512, u"护士节"}, {601, u"儿童节"}, {622, u"端午节"}, {801, u"建军节"},
+    {910, u"教师节"}, {1001, u"国庆节"}, {1031, u"万圣节"}, {1125, u"感恩节"},
+    {1225, u"圣诞节"},
 };
 
-// Compares in place: QStringView's operator== is a library call, and a cell text tries 27 keys.
-constexpr bool SameKey(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
 template <std::size_t N>
-QStringView FindFestival(const TFestival (&table)[N], QStringView key)
+QStringView FindFestival(const TFestival (&table)[N], int key)
 {
     for (const TFestival& festival : table) {
-        if (SameKey(festival.Key, key))
+        if (festival.Key == key)
             return festival.Name;
     }
     return {};
 }
 
-// The digits "%.2d" of a month or day number (0 to 31) at `out`.
-constexpr void PutTwoDigits(char16_t* out, int number)
+// The key of a text "MMDD" of four ASCII digits; -1 for anything else.
+int ParseFestivalKey(QStringView text)
 {
-    out[0] = static_cast<char16_t>(u'0' + number / 10);
-    out[1] = static_cast<char16_t>(u'0' + number % 10);
+    if (text.size() != 4)
+        return -1;
+    int key = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        key = key * 10 + (c.unicode() - u'0');
+    }
+    return key;
 }
 
 QString TwoDigits(int number)
 {
-    char16_t digits[2] = {};
-    PutTwoDigits(digits, number);
-    return QStringView(digits, 2).toString();
+    return QString::number(number).rightJustified(2, u'0');
 }
-
-// A festival key "MMDD" held in place, so that looking it up allocates nothing.
-class TFestivalKey {
-public:
-    TFestivalKey(int month, int day)
-    {
-        PutTwoDigits(FDigits, month);
-        PutTwoDigits(FDigits + 2, day);
-    }
-    QStringView View() const { return QStringView(FDigits, 4); }
-
-private:
-    char16_t FDigits[4] = {};
-};
 
 TLunarDate LunarOf(TDateTime date)
 {
@@ -127,11 +117,11 @@ QString DayName(const TLunarDate& lunar)
 
 // The key under which the day's lunar festival is listed. New Year's Eve, the day before 1 January of
 // the lunar year, gets "0100", since its own day number is 29 or 30 from year to year.
-TFestivalKey LunarFestivalKey(const QDate& date, const TLunarDate& lunar)
+int LunarFestivalKey(const QDate& date, const TLunarDate& lunar)
 {
     if (lunar.Month == 12 && !lunar.Leap && SolarToLunar(EncodeDate(date.addDays(1))) == 101)
-        return {1, 0};
-    return {lunar.Month, lunar.Day};
+        return FestivalKey(1, 0);
+    return FestivalKey(lunar.Month, lunar.Day);
 }
 
 } // namespace
@@ -163,13 +153,13 @@ QString LunarCellText(TDateTime date)
         return {};
     const TLunarDate lunar = LunarOf(date);
     // A lunar festival wins over a Gregorian one on the same day.
-    QStringView name = FindFestival(LunarFestivals, LunarFestivalKey(day, lunar).View());
+    QStringView name = FindFestival(LunarFestivals, LunarFestivalKey(day, lunar));
     if (name.isEmpty()) {
         int year = 0;
         int month = 0;
         int dayOfMonth = 0;
         day.getDate(&year, &month, &dayOfMonth);
-        name = FindFestival(SolarFestivals, TFestivalKey(month, dayOfMonth).View());
+        name = FindFestival(SolarFestivals, FestivalKey(month, dayOfMonth));
     }
     if (!name.isEmpty())
         return name.toString();
@@ -192,12 +182,12 @@ QString WeekDayName(TDateTime date)
 
 QString LunarFestival(QStringView key)
 {
-    return FindFestival(LunarFestivals, key).toString();
+    return FindFestival(LunarFestivals, ParseFestivalKey(key)).toString();
 }
 
 QString SolarFestival(QStringView key)
 {
-    return FindFestival(SolarFestivals, key).toString();
+    return FindFestival(SolarFestivals, ParseFestivalKey(key)).toString();
 }
 
 } // namespace almanova
