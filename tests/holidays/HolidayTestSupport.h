@@ -1,0 +1,65 @@
+#pragma once
+
+#include "holidays/HolidayStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+namespace almanova::test {
+
+// One day of a hand-made yearly document.
+struct TDayEntry {
+    const char* Name;
+    const char* Date;
+    bool IsOffDay;
+};
+
+// {"year": year, "papers": [], "days": [...]} as the feed serves it.
+inline QByteArray HolidayDocument(int year, std::initializer_list<TDayEntry> days)
+{
+    QByteArray json = "{\"year\": " + QByteArray::number(year) + ", \"papers\": [], \"days\": [";
+    bool first = true;
+    for (const TDayEntry& day : days) {
+        json += (first ? "" : ", ") + QByteArray("{\"name\": \"") + day.Name + "\", \"date\": \"" + day.Date
+            + "\", \"isOffDay\": " + (day.IsOffDay ? "true" : "false") + "}";
+        first = false;
+    }
+    return json + "]}";
+}
+
+// A private data folder for the store and the feed, with the lines they log.
+class THolidayFolder {
+public:
+    QString Path() const { return FDir.path() + u'/'; }
+    QString File(int year) const { return HolidayFilePath(Path(), year); }
+
+    void WriteYear(int year, const QByteArray& content) const
+    {
+        QDir().mkpath(Path() + QStringLiteral("holidays"));
+        QFile file(File(year));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(content);
+    }
+    QByteArray ReadYear(int year) const
+    {
+        QFile file(File(year));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Everything in "holidays/", to see that no temporary file is left behind.
+    QStringList Files() const { return QDir(Path() + QStringLiteral("holidays")).entryList(QDir::Files); }
+
+    THolidayLog Log()
+    {
+        return [this](const QString& line) { Logged.append(line); };
+    }
+    QStringList Logged;
+
+private:
+    QTemporaryDir FDir;
+};
+
+inline std::string Utf8(const QString& text) { return text.toStdString(); }
+
+} // namespace almanova::test
