@@ -61,6 +61,14 @@ TEST(HolidayFeed, TheFirstReplyCreatesTheHolidaysFolder)
     EXPECT_EQ(folder.ReadYear(2027), reply);
 }
 
+TEST(HolidayFeed, AReplyOfExactlyTheLimitIsTaken)
+{
+    THolidayFolder folder;
+    const QByteArray reply = Padded(HolidayDocument(2026, {{"国庆节", "2026-10-01", true}}), kMaxHolidayFileBytes);
+    ASSERT_TRUE(ApplyHolidayReply(folder.Path(), 2026, reply, folder.Log()));
+    EXPECT_EQ(THolidayStore(folder.Path()).Lookup(QDate(2026, 10, 1)).Mark, THolidayMark::OffDay);
+}
+
 struct TRefusedReply {
     const char* Label;
     QByteArray Reply;
