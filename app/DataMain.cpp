@@ -1,6 +1,5 @@
 #include "app/DataMain.h"
 
-#include "core/AppPath.h"
 #include "storage/IniFile.h"
 
 #include <exception>
@@ -14,10 +13,15 @@ QString DatabasePassword(const QString& iniFile)
 }
 
 TDataMain::TDataMain(const QString& appPath)
+    : TDataMain(PortablePlaces(appPath))
 {
-    SetAppPath(appPath);
-    FAppPath = almanova::AppPath();
-    FIniFile = FAppPath + QStringLiteral("Almanova.ini");
+}
+
+TDataMain::TDataMain(const TFilePlaces& places)
+{
+    SetFilePlaces(places);
+    FAppPath = places.Data;
+    FIniFile = places.Settings + QStringLiteral("Almanova.ini");
     try {
         FDb = std::make_unique<TSqlLiteDB>();
         // A database that cannot be opened is logged by Open; the program runs on without it.

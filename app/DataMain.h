@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FilePlaces.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QString>
@@ -10,8 +11,10 @@ namespace almanova {
 // The program's data module: where its files live and the one open database.
 class TDataMain {
 public:
-    // appPath: the program's directory (the executable's, or a test's temporary one).
+    // appPath: a portable program's directory (the executable's, or a test's temporary one).
     explicit TDataMain(const QString& appPath);
+    // The places chosen at start-up; they become the places of this run.
+    explicit TDataMain(const TFilePlaces& places);
     ~TDataMain();
     TDataMain(const TDataMain&) = delete;
     TDataMain& operator=(const TDataMain&) = delete;

@@ -1,4 +1,8 @@
+#include "app/CommandLine.h"
 #include "app/DataMain.h"
+#include "app/PlatformChoice.h"
+#include "app/Product.h"
+#include "core/FilePlaces.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
@@ -16,6 +20,8 @@
 #else
 #define PROBE_MARK(step)
 #endif
+
+using namespace almanova;
 
 namespace {
 
@@ -37,6 +43,19 @@ QString ExecutablePath(const char* argv0)
     return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
 }
 
+// The places of this run's files; per-user folders are made here, before anything opens them.
+TFilePlaces StartupPlaces(const QString& executable)
+{
+    const QString folder = QFileInfo(executable).absolutePath();
+    const TFilePlaces places
+        = ChooseFilePlaces(InspectProgramFolder(folder, folder + u'/' + QString::fromUtf16(product::InstalledPictures)),
+                           QProcessEnvironment::systemEnvironment());
+    QString error;
+    if (!MakeFolders(places, error))
+        std::fprintf(stderr, "Almanova: %s\n", error.toLocal8Bit().constData());
+    return places;
+}
+
 // Loads the calendar's font so that the first paint does not wait for it.
 void LoadSongFont()
 {
@@ -49,16 +68,27 @@ void LoadSongFont()
 
 int main(int argc, char* argv[])
 {
-    using namespace almanova;
 #ifdef ALMANOVA_STARTUP_PROBE
     TStartupProbe probe;
 #endif
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine command = ParseCommandLine(arguments);
+    if (command.Action != TCommandLine::TAction::Run) {
+        std::fputs(command.Text.toLocal8Bit().constData(),
+                   command.Action == TCommandLine::TAction::Error ? stderr : stdout);
+        return command.ExitCode;
+    }
     if (!HasDisplay()) {
         std::fputs("Almanova needs a graphical display: start it in a desktop session, or under a virtual "
                    "one with: xvfb-run -a ./Almanova\n",
                    stderr);
         return 1;
     }
+    const QString platform = ChoosePlatform(QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLatin1());
     const QString executable = ExecutablePath(argc > 0 ? argv[0] : "Almanova");
 
     // A second instance leaves before it opens, reads or writes any file of the first.
@@ -66,6 +96,8 @@ int main(int argc, char* argv[])
     if (!instance.TryLock(ApplicationTitle(executable)))
         return 0;
     PROBE_MARK("lock");
+
+    const TFilePlaces places = StartupPlaces(executable);
 
     // Opening the database is mostly the password's key derivation: it runs while the toolkit starts.
     // Nothing else touches the data module until it is handed over here.
@@ -76,11 +108,11 @@ int main(int argc, char* argv[])
 #ifdef ALMANOVA_STARTUP_PROBE
         QElapsedTimer clock;
         clock.start();
-        auto data = std::make_unique<TDataMain>(QFileInfo(executable).absolutePath());
+        auto data = std::make_unique<TDataMain>(places);
         openNanos = clock.nsecsElapsed();
         return data;
 #else
-        return std::make_unique<TDataMain>(QFileInfo(executable).absolutePath());
+        return std::make_unique<TDataMain>(places);
 #endif
     });
 
@@ -94,6 +126,14 @@ int main(int argc, char* argv[])
 
     const std::unique_ptr<TDataMain> dataMain = opening.get();
     PROBE_MARK("database");
+    const QString readOnly = ReadOnlyProblem(places);
+    if (!readOnly.isEmpty()) {
+        std::fprintf(stderr, "%s\n", readOnly.toLocal8Bit().constData());
+        TSqlLiteDB::wLog(QStringLiteral(" Err:[") + readOnly + u']', QStringLiteral("Log.txt"));
+    }
+    const QString limits = PlatformLimits(QGuiApplication::platformName());
+    if (!limits.isEmpty())
+        TSqlLiteDB::wLog(limits, QStringLiteral("Log.txt"));
 #ifdef ALMANOVA_STARTUP_PROBE
     probe.Note("open", openNanos);
 #endif

@@ -1,33 +1,11 @@
 #include "core/AppPath.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "core/FilePlaces.h"
 
 namespace almanova {
-namespace {
-QString& StoredAppPath()
-{
-    static QString path;
-    return path;
-}
 
-QString WithTrailingSlash(const QString& directory)
-{
-    QString path = QDir::fromNativeSeparators(directory);
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
-} // namespace
+QString AppPath() { return FilePlaces().Data; }
 
-QString AppPath()
-{
-    const QString& path = StoredAppPath();
-    if (!path.isEmpty())
-        return path;
-    return WithTrailingSlash(QCoreApplication::applicationDirPath());
-}
-
-void SetAppPath(const QString& directory) { StoredAppPath() = WithTrailingSlash(directory); }
+void SetAppPath(const QString& directory) { SetFilePlaces(PortablePlaces(directory)); }
 
 } // namespace almanova

@@ -1,6 +1,7 @@
 #include "monthview/DateGrid.h"
 
 #include "calendar/CalendarText.h"
+#include "calendar/UserFestival.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
@@ -73,7 +74,7 @@ void TDateGrid::Init(TDateTime CurDate)
         cell.ID = d;
         cell.Rect = CellRect(weekday, row);
         cell.Date = EncodeDate(day);
-        cell.Name = LunarMonthNum(cell.Date) + u'-' + LunarDayNum(cell.Date);
+        cell.Name = LunarKey(cell.Date);
         cell.Select = day == today;
         if (cell.Select)
             Cells.SelectIndex = d - 1;
@@ -91,21 +92,12 @@ void TDateGrid::LoadFestivals()
 {
     std::unique_ptr<TSqlQuery> query;
     FDb.GetSQL(query, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
-    const QDate today = CurrentDate();
-    const QString year = YearKey(today);
-    // A Gregorian festival falls in today's year, so it can only meet a month of that year.
-    const bool gregorianCanMatch = DateOf(Date).year() == today.year();
+    const int year = CurrentDate().year();
     for (; query && !query->Eof(); query->Next()) {
-        const QString date = Trim(query->FieldByName(QStringLiteral("F_Date")));
-        QList<qint32> matches;
-        if (Trim(query->FieldByName(QStringLiteral("F_Type"))) == u"0") {
-            // 02-29 in a common year is no date and matches nothing.
-            const auto day = gregorianCanMatch ? StrToDateTime(year + u'-' + date) : std::nullopt;
-            if (day)
-                matches = CellsWhere(Cells, [&day](const AbmCell& cell) { return cell.Date == *day; });
-        } else {
-            matches = CellsWhere(Cells, [&date](const AbmCell& cell) { return cell.Name == date; });
-        }
+        const TFestivalRule rule = FestivalRule(Trim(query->FieldByName(QStringLiteral("F_Type"))),
+                                                Trim(query->FieldByName(QStringLiteral("F_Date"))), year);
+        const QList<qint32> matches
+            = CellsWhere(Cells, [&rule](const AbmCell& cell) { return FallsOn(rule, cell.Date, cell.Name); });
         if (matches.isEmpty())
             continue;
         const QString name = Trim(query->FieldByName(QStringLiteral("F_Name")));

@@ -1,7 +1,7 @@
 #include "monthview/DateGrid.h"
 
 #include "calendar/CalendarText.h"
-#include "core/AppPath.h"
+#include "core/FilePlaces.h"
 #include "core/Clock.h"
 #include "monthview/Canvas.h"
 #include "monthview/SongFont.h"
@@ -18,10 +18,10 @@ QRectF Area(float left, float top, float right, float bottom) { return QRectF(QP
 
 QRectF WholePicture(const QImage& picture) { return QRectF(picture.rect()); }
 
-// The icon of a weather description: "pic/" + description + ".png" in the program's directory.
+// The icon of a weather description: description + ".png" in the pictures folder.
 QString WeatherIconPath(const QString& weather)
 {
-    return AppPath() + QStringLiteral("pic/") + weather + QStringLiteral(".png");
+    return FilePlaces().Pictures + weather + QStringLiteral(".png");
 }
 } // namespace
 

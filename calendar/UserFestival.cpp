@@ -1,0 +1,28 @@
+#include "calendar/UserFestival.h"
+
+#include "calendar/CalendarText.h"
+#include "core/DateFormat.h"
+
+namespace almanova {
+
+QString LunarKey(TDateTime date) { return LunarMonthNum(date) + u'-' + LunarDayNum(date); }
+
+TFestivalRule FestivalRule(const QString& type, const QString& monthDay, int gregorianYear)
+{
+    TFestivalRule rule;
+    rule.Lunar = type != u"0";
+    if (rule.Lunar)
+        rule.LunarMonthDay = monthDay;
+    else
+        rule.GregorianDay = StrToDateTime(QStringLiteral("%1-").arg(gregorianYear, 4, 10, QLatin1Char('0')) + monthDay);
+    return rule;
+}
+
+bool FallsOn(const TFestivalRule& rule, TDateTime day, const QString& lunarKey)
+{
+    if (rule.Lunar)
+        return lunarKey == rule.LunarMonthDay;
+    return rule.GregorianDay && *rule.GregorianDay == day;
+}
+
+} // namespace almanova

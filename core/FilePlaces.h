@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace almanova {
+
+// Where the program keeps its files, decided once at start-up. Every folder ends in "/".
+struct TFilePlaces {
+    QString Settings; // "Almanova.ini"
+    QString Data;     // "myData.sdb", "Log.txt", fetched holiday files
+    QString Pictures; // the weather pictures
+    bool Portable = true;
+
+    bool operator==(const TFilePlaces&) const = default;
+};
+
+// What start-up knows about the executable's folder.
+struct TProgramFolder {
+    QString Path;             // the executable's folder
+    bool HoldsFiles = false;  // it holds "Almanova.ini" or "myData.sdb"
+    bool Writable = false;
+    // An installed program (its pictures lie in the shared data folder, not beside it): a system
+    // folder such as /usr/bin that root can write to is still no place for one user's files.
+    bool Installed = false;
+    QString InstalledPictures; // the installed program's pictures
+};
+
+// Everything next to the executable.
+TFilePlaces PortablePlaces(const QString& folder);
+
+// The portable folder when it holds the program's files or, for a program that is not installed, can
+// be written to; otherwise the user's
+// XDG folders: settings in $XDG_CONFIG_HOME/Almanova, the rest in $XDG_DATA_HOME/Almanova (relative
+// or unset values fall back to ~/.config and ~/.local/share), the pictures from the installed data
+// folder.
+TFilePlaces ChooseFilePlaces(const TProgramFolder& program, const QProcessEnvironment& env);
+
+// The facts about a real executable folder; installedPictures is where an installed program's
+// pictures lie: the program counts as installed when its folder holds no "pic" and that folder exists.
+TProgramFolder InspectProgramFolder(const QString& folder, const QString& installedPictures);
+
+// Creates the settings and data folders of per-user places (missing parents too) with mode 0700.
+// Returns false with a readable reason when a folder cannot be made.
+bool MakeFolders(const TFilePlaces& places, QString& error);
+
+// A sentence saying which of the places cannot be written to (the settings file, the database or its
+// folder), so that saves will fail; empty when everything can be written.
+QString ReadOnlyProblem(const TFilePlaces& places);
+
+// The places of this run. Until set, the portable places of the executable's folder.
+TFilePlaces FilePlaces();
+void SetFilePlaces(const TFilePlaces& places);
+
+} // namespace almanova
