@@ -244,7 +244,8 @@ QString LunarDateText(TDateTime date)
     QString text = QStringLiteral("农历") + year + QStringLiteral("年 ");
     if (lunar.Leap)
         text += u'闰';
-    text += LunarMonthNames[static_cast<std::size_t>(lunar.Month - 1)];
+    // In a full date the first month is 正月; the cell keeps the short 一月.
+    text += lunar.Month == 1 ? QStringView(u"正") : LunarMonthNames[static_cast<std::size_t>(lunar.Month - 1)];
     return text + u'月' + DayName(lunar);
 }
 

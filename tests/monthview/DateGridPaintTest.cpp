@@ -266,10 +266,10 @@ TEST_F(Paint, BackgroundFollowsTheFile)
     EXPECT_EQ(shown().size(), QSize(10, 10));
 }
 
-// Outside 1901 to 2050 the month builds and paints, its lunar texts empty.
+// Outside 1900 to 2100 the month builds and paints, its lunar texts empty.
 TEST_F(Paint, MonthsOutsideTheLunarTablesPaint)
 {
-    for (const TDateTime month : {Day(1850, 3, 1), Day(2051, 1, 1)}) {
+    for (const TDateTime month : {Day(1850, 3, 1), Day(2101, 1, 1)}) {
         Grid.Init(month);
         const QStringList calls = GridCalls();
         EXPECT_EQ(calls.back(), QStringLiteral("EndScene"));
