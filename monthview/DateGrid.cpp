@@ -5,6 +5,7 @@
 #include "core/DateFormat.h"
 #include "core/Text.h"
 #include "monthview/Canvas.h"
+#include "monthview/DayText.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QList>
@@ -85,6 +86,14 @@ void TDateGrid::Init(TDateTime CurDate)
     LoadMemos();
 }
 
+QString TDateGrid::DayTooltipAt(float X, float Y) const
+{
+    const qint32 i = Cells.GetIndex(X, Y);
+    if (i < 0 || i >= Cells.Count())
+        return {};
+    return DayDescription(Cells.Items.GetItem(i), FUserFestivals.value(i));
+}
+
 // Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,
 // lunar month and day) in every year; a later row overrides an earlier one on the same cell.
 void TDateGrid::LoadFestivals()
@@ -95,6 +104,7 @@ void TDateGrid::LoadFestivals()
     const QString year = YearKey(today);
     // A Gregorian festival falls in today's year, so it can only meet a month of that year.
     const bool gregorianCanMatch = DateOf(Date).year() == today.year();
+    FUserFestivals = QList<QStringList>(Cells.Count());
     for (; query && !query->Eof(); query->Next()) {
         const QString date = Trim(query->FieldByName(QStringLiteral("F_Date")));
         QList<qint32> matches;
@@ -109,8 +119,10 @@ void TDateGrid::LoadFestivals()
         if (matches.isEmpty())
             continue;
         const QString name = Trim(query->FieldByName(QStringLiteral("F_Name")));
-        for (const qint32 i : matches)
+        for (const qint32 i : matches) {
             Cells.SetCaption(i, name);
+            FUserFestivals[i] << name;
+        }
     }
 }
 
