@@ -25,9 +25,9 @@ constexpr int LastDayOfYear(int year)
     return IsGregorianLeapYear(year) ? 365 : 364;
 }
 
-// From 1901 to 2100 every fourth year is a leap year (1904 ... 2096, 2000 included; 2100 is not, but
-// it ends the last cycle), so a day splits into year and day of year by four-year cycles; 1900, a
-// common year, comes before them. This keeps QDate's comparatively slow date splitting out of
+// From 1901 to 2099 every fourth year is a leap year (1904 ... 2096, 2000 included), so a day splits
+// into year and day of year by four-year cycles; 2100, a common year, ends the last cycle, which then
+// simply has no 366th day, and 1900, also common, comes before them. This keeps QDate's comparatively slow date splitting out of
 // lookups that the month view runs many times per repaint.
 constexpr qint64 FirstRangeJulianDay = 2415021; // 1900-01-01
 constexpr int FirstYearDays = 365;

@@ -19,7 +19,9 @@ constexpr std::array<std::array<int, 13>, 2> MonthStarts = {{
 
 int TermOfDay(const detail::TYearDay& yearDay)
 {
-    const auto& starts = MonthStarts[detail::IsGregorianLeapYear(yearDay.Year) ? 1 : 0];
+    // Within the range the leap years are those divisible by 4, but for 1900 and 2100.
+    const bool leapYear = (yearDay.Year & 3) == 0 && yearDay.Year != 1900 && yearDay.Year != 2100;
+    const auto& starts = MonthStarts[leapYear ? 1 : 0];
     // No month is longer than 31 days, so day / 32 is the month or the one before it.
     std::size_t month = static_cast<std::size_t>(yearDay.Day >> 5);
     month += static_cast<std::size_t>(yearDay.Day >= starts[month + 1]);
@@ -31,18 +33,15 @@ int TermOfDay(const detail::TYearDay& yearDay)
     return dayOfMonth == termDay ? static_cast<int>(term) : -1;
 }
 
-const std::array<QString, SolarTermCount>& TermNames()
-{
-    static const std::array<QString, SolarTermCount> names = {
-        QStringLiteral("小寒"), QStringLiteral("大寒"), QStringLiteral("立春"), QStringLiteral("雨水"),
-        QStringLiteral("惊蛰"), QStringLiteral("春分"), QStringLiteral("清明"), QStringLiteral("谷雨"),
-        QStringLiteral("立夏"), QStringLiteral("小满"), QStringLiteral("芒种"), QStringLiteral("夏至"),
-        QStringLiteral("小暑"), QStringLiteral("大暑"), QStringLiteral("立秋"), QStringLiteral("处暑"),
-        QStringLiteral("白露"), QStringLiteral("秋分"), QStringLiteral("寒露"), QStringLiteral("霜降"),
-        QStringLiteral("立冬"), QStringLiteral("小雪"), QStringLiteral("大雪"), QStringLiteral("冬至"),
-    };
-    return names;
-}
+// Texts without an allocation or a reference count, so that a copy costs next to nothing.
+const std::array<QString, SolarTermCount> TermNames = {
+    QStringLiteral("小寒"), QStringLiteral("大寒"), QStringLiteral("立春"), QStringLiteral("雨水"),
+    QStringLiteral("惊蛰"), QStringLiteral("春分"), QStringLiteral("清明"), QStringLiteral("谷雨"),
+    QStringLiteral("立夏"), QStringLiteral("小满"), QStringLiteral("芒种"), QStringLiteral("夏至"),
+    QStringLiteral("小暑"), QStringLiteral("大暑"), QStringLiteral("立秋"), QStringLiteral("处暑"),
+    QStringLiteral("白露"), QStringLiteral("秋分"), QStringLiteral("寒露"), QStringLiteral("霜降"),
+    QStringLiteral("立冬"), QStringLiteral("小雪"), QStringLiteral("大雪"), QStringLiteral("冬至"),
+};
 
 } // namespace
 
@@ -55,7 +54,7 @@ int SolarTermIndex(TDateTime date)
 QString SolarTermName(TDateTime date)
 {
     const int term = SolarTermIndex(date);
-    return term < 0 ? QString() : TermNames()[static_cast<std::size_t>(term)];
+    return term < 0 ? QString() : TermNames[static_cast<std::size_t>(term)];
 }
 
 } // namespace almanova
