@@ -3,6 +3,7 @@
 // sees the same year twice in a row.
 #include "calendar/CalendarText.h"
 #include "calendar/Lunar.h"
+#include "calendar/SolarTerm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,12 @@ void BM_LunarCellText(benchmark::State& state)
     RunOverRandomDates(state, LunarCellText);
 }
 BENCHMARK(BM_LunarCellText);
+
+void BM_SolarTermName(benchmark::State& state)
+{
+    RunOverRandomDates(state, SolarTermName);
+}
+BENCHMARK(BM_SolarTermName);
 
 } // namespace
 } // namespace almanova

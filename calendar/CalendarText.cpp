@@ -1,16 +1,21 @@
 #include "calendar/CalendarText.h"
 
 #include "calendar/Lunar.h"
+#include "calendar/SolarTerm.h"
 
 #include <array>
 
 namespace almanova {
 namespace {
 
-// Month 12 is written 蜡 (U+8721) here, unlike the festival 腊八 (U+814A).
+// Month 12 is 腊 (U+814A), as in the festival 腊八; the look-alike 蜡 (U+8721) means wax.
 constexpr std::array<QStringView, 12> LunarMonthNames = {
-    u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十", u"冬", u"蜡",
+    u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十", u"冬", u"腊",
 };
+
+constexpr QStringView HeavenlyStems = u"甲乙丙丁戊己庚辛壬癸";
+constexpr QStringView EarthlyBranches = u"子丑寅卯辰巳午未申酉戌亥";
+constexpr QStringView Zodiac = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
 
 constexpr std::array<QStringView, 30> LunarDayNames = {
     u"初一", u"初二", u"初三", u"初四", u"初五", u"初六", u"初七", u"初八", u"初九", u"初十",
@@ -39,13 +44,13 @@ constexpr TFestival LunarFestivals[] = {
     {715, u"中元"}, {815, u"中秋"}, {909, u"重阳"}, {1208, u"腊八"}, {1224, u"小年"},
 };
 
-// 2 September carries no name.
+// The Gregorian festivals on fixed days; 2 September carries no name. 清明节 (the day of the solar term
+// 清明) and 感恩节 (the fourth Thursday of November) move from year to year and are worked out below.
 constexpr TFestival SolarFestivals[] = {
     {101, u"元旦"},   {214, u"情人节"}, {308, u"妇女节"}, {312, u"植树节"},
-    {401, u"愚人节"}, {405, u"清明节"}, {501, u"劳动节"}, {504, u"青年节"},
-    {512, u"护士节"}, {601, u"儿童节"}, {622, u"端午节"}, {801, u"建军节"},
-    {910, u"教师节"}, {1001, u"国庆节"}, {1031, u"万圣节"}, {1125, u"感恩节"},
-    {1225, u"圣诞节"},
+    {401, u"愚人节"}, {501, u"劳动节"}, {504, u"青年节"}, {512, u"护士节"},
+    {601, u"儿童节"}, {801, u"建军节"}, {910, u"教师节"}, {1001, u"国庆节"},
+    {1031, u"万圣节"}, {1225, u"圣诞节"},
 };
 
 template <std::size_t N>
@@ -115,13 +120,49 @@ QString DayName(const TLunarDate& lunar)
     return LunarDayNames[static_cast<std::size_t>(lunar.Day - 1)].toString();
 }
 
-// The key under which the day's lunar festival is listed. New Year's Eve, the day before 1 January of
-// the lunar year, gets "0100", since its own day number is 29 or 30 from year to year.
-int LunarFestivalKey(const QDate& date, const TLunarDate& lunar)
+// The day's lunar festival. New Year's Eve, the day before 1 January of the lunar year, is listed
+// under "0100", since its own day number is 29 or 30 from year to year. A leap month repeats only the
+// month's number: its days hold no festival.
+QStringView LunarFestivalOf(TDateTime date, const TLunarDate& lunar)
 {
-    if (lunar.Month == 12 && !lunar.Leap && SolarToLunar(EncodeDate(date.addDays(1))) == 101)
-        return FestivalKey(1, 0);
-    return FestivalKey(lunar.Month, lunar.Day);
+    if (lunar.Leap)
+        return {};
+    if (lunar.Month == 12 && SolarToLunar(date + 1) == 101)
+        return FindFestival(LunarFestivals, FestivalKey(1, 0));
+    return FindFestival(LunarFestivals, FestivalKey(lunar.Month, lunar.Day));
+}
+
+// The day's Gregorian festival: a fixed day, the fourth Thursday of November, or the day of 清明.
+QStringView GregorianFestivalOf(TDateTime date, const QDate& day)
+{
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    const QStringView fixed = FindFestival(SolarFestivals, FestivalKey(month, dayOfMonth));
+    if (!fixed.isEmpty())
+        return fixed;
+    if (month == 11 && dayOfMonth >= 22 && dayOfMonth <= 28 && day.dayOfWeek() == Qt::Thursday)
+        return u"感恩节";
+    if (month == 4 && SolarTermIndex(date) == static_cast<int>(TSolarTerm::QingMing))
+        return u"清明节";
+    return {};
+}
+
+// The lunar year a date belongs to: months 11 and 12 in January or February are the year before's,
+// up to 春节. 0 outside the table's years.
+int LunarYearOf(TDateTime date, const TLunarDate& lunar)
+{
+    if (lunar.Month == 0)
+        return 0;
+    const QDate day = DateOf(date);
+    return day.year() - (day.month() <= 2 && lunar.Month >= 11 ? 1 : 0);
+}
+
+// Index 0 to 59 of the year in the sexagenary cycle; 1984 was 甲子, the cycle's first.
+int CycleIndex(int lunarYear)
+{
+    return ((lunarYear - 1984) % 60 + 60) % 60;
 }
 
 } // namespace
@@ -152,18 +193,60 @@ QString LunarCellText(TDateTime date)
     if (!day.isValid())
         return {};
     const TLunarDate lunar = LunarOf(date);
-    // A lunar festival wins over a Gregorian one on the same day.
-    QStringView name = FindFestival(LunarFestivals, LunarFestivalKey(day, lunar));
-    if (name.isEmpty()) {
-        int year = 0;
-        int month = 0;
-        int dayOfMonth = 0;
-        day.getDate(&year, &month, &dayOfMonth);
-        name = FindFestival(SolarFestivals, FestivalKey(month, dayOfMonth));
-    }
+    // A lunar festival wins over a Gregorian one on the same day, and both over a solar term.
+    QStringView name = LunarFestivalOf(date, lunar);
+    if (name.isEmpty())
+        name = GregorianFestivalOf(date, day);
     if (!name.isEmpty())
         return name.toString();
+    QString term = SolarTermName(date);
+    if (!term.isEmpty())
+        return term;
     return lunar.Day == 1 ? MonthName(lunar) : DayName(lunar);
+}
+
+QStringList DayFestivals(TDateTime date)
+{
+    const QDate day = DateOf(date);
+    if (!day.isValid())
+        return {};
+    QStringList names;
+    for (const QStringView name : {LunarFestivalOf(date, LunarOf(date)), GregorianFestivalOf(date, day)}) {
+        if (!name.isEmpty())
+            names << name.toString();
+    }
+    return names;
+}
+
+QString GanZhiYear(TDateTime date)
+{
+    const int year = LunarYearOf(date, LunarOf(date));
+    if (year == 0)
+        return {};
+    const int index = CycleIndex(year);
+    return Concat(HeavenlyStems.mid(index % 10, 1), EarthlyBranches.mid(index % 12, 1));
+}
+
+QString ZodiacName(TDateTime date)
+{
+    const int year = LunarYearOf(date, LunarOf(date));
+    if (year == 0)
+        return {};
+    return Zodiac.mid(CycleIndex(year) % 12, 1).toString();
+}
+
+QString LunarDateText(TDateTime date)
+{
+    const TLunarDate lunar = LunarOf(date);
+    const QString year = GanZhiYear(date);
+    if (year.isEmpty())
+        return {};
+    QString text = QStringLiteral("农历") + year + QStringLiteral("年 ");
+    if (lunar.Leap)
+        text += u'闰';
+    // In a full date the first month is 正月; the cell keeps the short 一月.
+    text += lunar.Month == 1 ? QStringView(u"正") : LunarMonthNames[static_cast<std::size_t>(lunar.Month - 1)];
+    return text + u'月' + DayName(lunar);
 }
 
 int MonthDays(TDateTime date)

@@ -5,14 +5,14 @@
 namespace almanova {
 
 // The Gregorian years the lunar conversion covers.
-constexpr int FirstLunarYear = 1901;
-constexpr int LastLunarYear = 2050;
+constexpr int FirstLunarYear = 1900;
+constexpr int LastLunarYear = 2100;
 
 // The 1-based day within the Gregorian year of the date part (1 to 366); 0 for a value that is no date.
 int DayOfYear(TDateTime date);
 
 // The packed lunar value of the date part: month * 100 + day, negated for a day of a leap month
-// (-401 is day 1 of the leap 4th month); 0 outside 1901-01-01 to 2050-12-31 and for a value that is no date.
+// (-401 is day 1 of the leap 4th month); 0 outside 1900-01-01 to 2100-12-31 and for a value that is no date.
 int SolarToLunar(TDateTime date);
 
 // A packed lunar value taken apart; 0 gives month 0, day 0.

@@ -6,6 +6,7 @@
 #include "core/DateFormat.h"
 #include "core/Text.h"
 #include "monthview/Canvas.h"
+#include "monthview/DayText.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QList>
@@ -86,6 +87,14 @@ void TDateGrid::Init(TDateTime CurDate)
     LoadMemos();
 }
 
+QString TDateGrid::DayTooltipAt(float X, float Y) const
+{
+    const qint32 i = Cells.GetIndex(X, Y);
+    if (i < 0 || i >= Cells.Count())
+        return {};
+    return DayDescription(Cells.Items.GetItem(i), FUserFestivals.value(i));
+}
+
 // Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,
 // lunar month and day) in every year; a later row overrides an earlier one on the same cell.
 void TDateGrid::LoadFestivals()
@@ -93,6 +102,7 @@ void TDateGrid::LoadFestivals()
     std::unique_ptr<TSqlQuery> query;
     FDb.GetSQL(query, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
     const int year = CurrentDate().year();
+    FUserFestivals = QList<QStringList>(Cells.Count());
     for (; query && !query->Eof(); query->Next()) {
         const TFestivalRule rule = FestivalRule(Trim(query->FieldByName(QStringLiteral("F_Type"))),
                                                 Trim(query->FieldByName(QStringLiteral("F_Date"))), year);
@@ -101,8 +111,10 @@ void TDateGrid::LoadFestivals()
         if (matches.isEmpty())
             continue;
         const QString name = Trim(query->FieldByName(QStringLiteral("F_Name")));
-        for (const qint32 i : matches)
+        for (const qint32 i : matches) {
             Cells.SetCaption(i, name);
+            FUserFestivals[i] << name;
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include "monthview/PictureCache.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace almanova {
@@ -33,6 +35,10 @@ public:
     // Paints one cell; DrawGrid calls it inside its scene.
     void DrawCell(const AbmCell& Cell);
 
+    // The plain-text description of the day under the point (see DayDescription), with every user
+    // festival of that day; empty where no day cell is.
+    QString DayTooltipAt(float X, float Y) const;
+
     TAbmCellList Cells;
 
     qint32 iTop = 1;
@@ -57,6 +63,8 @@ private:
     void LoadFestivals();
     void LoadMemos();
 
+    // Every user festival name of each cell, in the order of the festival rows; Caption keeps the last.
+    QList<QStringList> FUserFestivals;
     TCanvas& CanvasX;
     TSqlLiteDB& FDb;
     qint32 iWidth = 0;

@@ -4,6 +4,7 @@
 #include "core/FilePlaces.h"
 #include "core/Clock.h"
 #include "monthview/Canvas.h"
+#include "monthview/DayText.h"
 #include "monthview/SongFont.h"
 #include "monthview/WeatherPicture.h"
 
@@ -13,6 +14,9 @@ constexpr TAlphaColor RingColor = 0xFF0000FF;
 constexpr TAlphaColor FestivalDayColor = 0xFF0000FF;
 constexpr TAlphaColor TodayDiscColor = 0xFF808080;
 constexpr TAlphaColor MemoStarColor = 0xFFFF0000;
+// The year line sits this far below the grid's centre, where the month number's digits end.
+constexpr float YearLineOffset = 52;
+constexpr float YearLineSize = 12;
 
 QRectF Area(float left, float top, float right, float bottom) { return QRectF(QPointF(left, top), QPointF(right, bottom)); }
 
@@ -53,6 +57,11 @@ void TDateGrid::DrawGrid()
     CanvasX.SetFont(SongFamily, 140, true);
     CanvasX.FillText(Area(iLeft, iTop, iLeft + iWidth, iTop + iHeight), QString::number(DateOf(Date).month()), true,
                      YFtmd, TTextAlign::Center, TTextAlign::Center);
+    // The year in small type just below the month number's digits, in its colour and opacity.
+    const float yearTop = iTop + iHeight / 2.0f + YearLineOffset;
+    CanvasX.SetFont(SongFamily, YearLineSize, true);
+    CanvasX.FillText(Area(iLeft, yearTop, iLeft + iWidth, yearTop + YearLineSize * 1.5f), YearLine(Date), false, YFtmd,
+                     TTextAlign::Center, TTextAlign::Center);
 
     const QDate today = CurrentDate();
     for (const AbmCell& cell : Cells.Items)

@@ -42,8 +42,15 @@ TEST_P(SolarToLunarCases, GivesThePackedLunarValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(RangeEnds, SolarToLunarCases,
-    ::testing::Values(TDateCase{1900, 12, 31, 0}, TDateCase{1901, 1, 1, 1111}, TDateCase{2050, 12, 31, 1118},
-        TDateCase{2051, 1, 1, 0}, TDateCase{1, 1, 1, 0}, TDateCase{-4000, 6, 1, 0}, TDateCase{9999, 12, 31, 0}),
+    ::testing::Values(TDateCase{1899, 12, 31, 0}, TDateCase{1900, 1, 1, 1201}, TDateCase{1900, 1, 30, 1230},
+        TDateCase{1900, 1, 31, 101}, TDateCase{2100, 12, 31, 1201}, TDateCase{2101, 1, 1, 0}, TDateCase{1, 1, 1, 0},
+        TDateCase{-4000, 6, 1, 0}, TDateCase{9999, 12, 31, 0}),
+    CaseName);
+
+// Where the entries of 1900 and of 2051 on meet the ones before and after them.
+INSTANTIATE_TEST_SUITE_P(TableSeams, SolarToLunarCases,
+    ::testing::Values(TDateCase{1900, 12, 31, 1110}, TDateCase{1901, 1, 1, 1111}, TDateCase{2050, 12, 31, 1118},
+        TDateCase{2051, 1, 1, 1119}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(NewYear, SolarToLunarCases,
@@ -58,9 +65,25 @@ INSTANTIATE_TEST_SUITE_P(LeapMonths, SolarToLunarCases,
         TDateCase{2009, 6, 27, -505}),
     CaseName);
 
-// Gregorian leap days and year ends, where a slip in splitting a date into year and day would show.
+// The leap months that 1900 and 2051 to 2100 hold: the last day before, the first and last day of the
+// leap month (29 or 30 days) and the day after.
+INSTANTIATE_TEST_SUITE_P(LeapMonthsOfTheNewYears, SolarToLunarCases,
+    ::testing::Values(TDateCase{1900, 9, 23, 830}, TDateCase{1900, 9, 24, -801}, TDateCase{1900, 10, 22, -829},
+        TDateCase{1900, 10, 23, 901}, TDateCase{2052, 9, 23, -801}, TDateCase{2055, 7, 24, -601},
+        TDateCase{2055, 8, 22, -630}, TDateCase{2058, 5, 22, -401}, TDateCase{2061, 4, 20, -301},
+        TDateCase{2063, 8, 24, -701}, TDateCase{2066, 6, 23, -501}, TDateCase{2069, 5, 21, -401},
+        TDateCase{2071, 9, 24, -801}, TDateCase{2074, 7, 24, -601}, TDateCase{2077, 5, 22, -401},
+        TDateCase{2080, 4, 20, -301}, TDateCase{2082, 8, 24, -701}, TDateCase{2085, 6, 22, -501},
+        TDateCase{2085, 7, 21, -530}, TDateCase{2088, 5, 21, -401}, TDateCase{2090, 9, 24, -801},
+        TDateCase{2093, 7, 23, -601}, TDateCase{2096, 5, 22, -401}, TDateCase{2099, 3, 22, -201},
+        TDateCase{2099, 4, 19, -229}, TDateCase{2099, 4, 20, 301}),
+    CaseName);
+
+// Gregorian leap days and year ends, where a slip in splitting a date into year and day would show;
+// 1900 and 2100 are common years.
 INSTANTIATE_TEST_SUITE_P(GregorianLeapYears, SolarToLunarCases,
-    ::testing::Values(TDateCase{1901, 12, 31, 1121}, TDateCase{1902, 1, 1, 1122}, TDateCase{1904, 2, 29, 114},
+    ::testing::Values(TDateCase{1900, 2, 28, 129}, TDateCase{1900, 3, 1, 201}, TDateCase{2100, 2, 28, 120},
+        TDateCase{2100, 3, 1, 121}, TDateCase{1901, 12, 31, 1121}, TDateCase{1902, 1, 1, 1122}, TDateCase{1904, 2, 29, 114},
         TDateCase{1904, 3, 1, 115}, TDateCase{1904, 12, 31, 1125}, TDateCase{1905, 1, 1, 1126},
         TDateCase{2000, 2, 29, 125}, TDateCase{2000, 3, 1, 126}, TDateCase{2000, 12, 31, 1206},
         TDateCase{2001, 1, 1, 1207}, TDateCase{2048, 12, 31, 1127}, TDateCase{2049, 1, 1, 1128}),
@@ -124,8 +147,8 @@ TEST(Lunar, NothingOutsideTheTableYears)
             EXPECT_EQ(SolarToLunar(EncodeDate(date)) != 0, inside) << date.toString(Qt::ISODate).toStdString();
         }
     };
-    check(QDate(1899, 1, 1), QDate(1901, 3, 1));
-    check(QDate(2050, 10, 1), QDate(2052, 3, 1));
+    check(QDate(1898, 1, 1), QDate(1900, 3, 1));
+    check(QDate(2100, 10, 1), QDate(2102, 3, 1));
 }
 
 TEST(DecodeLunar, SplitsMonthDayAndLeapFlag)
@@ -146,10 +169,11 @@ TEST(DecodeLunar, SplitsMonthDayAndLeapFlag)
 // each new month the leap repeat of the last or the next number, and the time of day must not matter.
 TEST(LunarRange, EveryDayContinuesTheDayBefore)
 {
-    const TDateTime first = Day(1901, 1, 1);
-    const TDateTime last = Day(2050, 12, 31);
+    const TDateTime first = Day(FirstLunarYear, 1, 1);
+    const TDateTime last = Day(LastLunarYear, 12, 31);
     TLunarDate previous = DecodeLunar(SolarToLunar(first));
-    int monthLength = previous.Day; // the day number counts the days the month had before 1901
+    ASSERT_EQ(previous.Day, 1); // 1900 opens with the first day of a month, so every month is counted
+    int monthLength = previous.Day;
     for (TDateTime date = first + 1; date <= last; date += 1) {
         const int packed = SolarToLunar(date);
         for (const double fraction : {0.25, 0.5, 0.999}) {

@@ -173,6 +173,29 @@ TEST_F(Paint, MonthNumberHasNoLeadingZero)
     EXPECT_TRUE(GridCalls().contains(QStringLiteral("FillText (20,1)-(260,249) \"1\" wrap 0.3 center center")));
 }
 
+// Right after the month number, in its colour and opacity: the year in small type below the digits.
+TEST_F(Paint, YearLineFollowsTheMonthNumber)
+{
+    struct TCase {
+        TDateTime Month;
+        QString Line;
+    };
+    for (const TCase& c : {TCase{Day(2026, 12, 1), QStringLiteral("2026 丙午马年")},
+                           TCase{Day(2026, 1, 1), QStringLiteral("2026 丙午马年")},
+                           TCase{Day(2101, 1, 1), QStringLiteral("2101")}}) {
+        Grid.Init(c.Month);
+        const QStringList calls = GridCalls();
+        const QString number = QStringLiteral("FillText (20,1)-(260,249) \"%1\" wrap 0.3 center center")
+                                   .arg(DateOf(c.Month).month());
+        const qsizetype at = calls.indexOf(number);
+        ASSERT_GE(at, 0) << c.Line.toStdString();
+        EXPECT_EQ(calls.mid(at + 1, 2),
+                  QStringList({QStringLiteral("SetFont 宋体 12 bold"),
+                               QStringLiteral("FillText (20,177)-(260,195) \"%1\" 0.3 center center").arg(c.Line)}))
+            << c.Line.toStdString();
+    }
+}
+
 TEST_F(Paint, FestivalDayNumberIsBlueWhateverTheDayNumberColour)
 {
     AddFestival(QStringLiteral("生日"), 1, LunarMonthNum(Day(2019, 5, 20)) + u'-' + LunarDayNum(Day(2019, 5, 20)));
@@ -205,7 +228,7 @@ TEST_P(MissingBackground, PaintsTheRestWithoutIt)
     const QStringList calls = GridCalls();
     EXPECT_EQ(Count(calls, QStringLiteral("DrawBitmap")), 0);
     EXPECT_EQ(calls.at(2), QStringLiteral("SetFill FFFF0000"));
-    EXPECT_EQ(Count(calls, QStringLiteral("FillText")), 7 + 1 + 31 * 2);
+    EXPECT_EQ(Count(calls, QStringLiteral("FillText")), 7 + 2 + 31 * 2);  // header, month and year, cells
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,10 +289,10 @@ TEST_F(Paint, BackgroundFollowsTheFile)
     EXPECT_EQ(shown().size(), QSize(10, 10));
 }
 
-// Outside 1901 to 2050 the month builds and paints, its lunar texts empty.
+// Outside 1900 to 2100 the month builds and paints, its lunar texts empty.
 TEST_F(Paint, MonthsOutsideTheLunarTablesPaint)
 {
-    for (const TDateTime month : {Day(1850, 3, 1), Day(2051, 1, 1)}) {
+    for (const TDateTime month : {Day(1850, 3, 1), Day(2101, 1, 1)}) {
         Grid.Init(month);
         const QStringList calls = GridCalls();
         EXPECT_EQ(calls.back(), QStringLiteral("EndScene"));

@@ -166,6 +166,35 @@ TEST_F(Pixels, LunarTextIsWholeAndClearOfTheDayNumber)
     }
 }
 
+// The month number with the year line and no cells: two bands of ink, the digits and below them,
+// apart, the year line, no taller than its small type.
+TEST_F(Pixels, YearLineSitsBelowTheMonthNumber)
+{
+    QImage image = WhiteSurface();
+    TQtCanvas canvas(image);
+    TDateGrid grid(canvas, Db);
+    grid.YFColor = 0xFF000000;
+    grid.YFtmd = 1;
+    grid.Init(Day(2026, 12, 1));
+    grid.Cells.Clear();
+    grid.DrawGrid();
+
+    const std::vector<int> rows = RowsWith(image, QRect(20, 40, 240, 209), IsInk);
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::pair<int, int>> bands;
+    for (const int y : rows) {
+        if (bands.empty() || y > bands.back().second + 1)
+            bands.emplace_back(y, y);
+        else
+            bands.back().second = y;
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_GT(bands[0].second - bands[0].first, 60) << "the digits";
+    EXPECT_GE(bands[1].first - bands[0].second, 3) << "a gap between digits and year";
+    EXPECT_LE(bands[1].second - bands[1].first + 1, 16) << "the year line";
+    EXPECT_LT(bands[1].second, 249);
+}
+
 // A picture of another aspect ratio is stretched over the whole surface.
 TEST_F(Pixels, BackgroundCoversTheSurface)
 {

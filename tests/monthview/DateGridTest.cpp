@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"CommonFebruaryFromSundayFillsFourRows", 2015, 2, 28, {{1, {0, 1}}, {28, {6, 4}}}, 4},
                       LayoutCase{"LeapFebruary", 2020, 2, 29, {{1, {6, 1}}, {29, {6, 5}}}, 5},
                       LayoutCase{"BeforeTheLunarTables", 1850, 3, 31, {{1, {5, 1}}}, 6},
-                      LayoutCase{"AfterTheLunarTables", 2051, 1, 31, {{1, {0, 1}}}, 5}),
+                      LayoutCase{"AfterTheLunarTables", 2102, 1, 31, {{1, {0, 1}}}, 5}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(DateGrid, OutsideTheLunarTablesTheLunarKeyIsZero)

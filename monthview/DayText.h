@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/DateTime.h"
+#include "monthview/AbmCell.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace almanova {
+
+// The line under the large month number: the Gregorian year and the lunar year that begins in it,
+// "2026 丙午马年"; the year alone outside the lunar tables' range. Empty for a value that is no date.
+QString YearLine(TDateTime month);
+
+// The full description of a day cell, one plain-text line each: the Gregorian date and weekday
+// ("2026年12月20日 周日"), the lunar date with its year ("农历丙午年 冬月十二"), then those that apply:
+// the built-in festivals, every user festival of the day, the solar term, the weather.
+QString DayDescription(const AbmCell& cell, const QStringList& userFestivals);
+
+} // namespace almanova

@@ -1,0 +1,99 @@
+#include "monthview/DayText.h"
+
+#include "core/Clock.h"
+#include "tests/monthview/GridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace almanova::test {
+namespace {
+
+AbmCell CellOn(int year, int month, int day, const QString& weather = {})
+{
+    AbmCell cell;
+    cell.ID = day;
+    cell.Date = Day(year, month, day);
+    cell.Weather = weather;
+    return cell;
+}
+
+struct TDescriptionCase {
+    const char* Name;
+    AbmCell Cell;
+    QStringList UserFestivals;
+    QString Expected;
+};
+
+class DayDescriptionCases : public ::testing::TestWithParam<TDescriptionCase> {};
+
+TEST_P(DayDescriptionCases, ListsWhatAppliesToTheDay)
+{
+    const TDescriptionCase& c = GetParam();
+    EXPECT_EQ(DayDescription(c.Cell, c.UserFestivals).toStdString(), c.Expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DayDescriptionCases,
+    ::testing::Values(
+        TDescriptionCase{"PlainDay", CellOn(2026, 12, 20), {}, QStringLiteral("2026年12月20日 周日\n农历丙午年 冬月十二")},
+        TDescriptionCase{"EveryLine", CellOn(2026, 12, 22, QStringLiteral("小雨")),
+                         {QStringLiteral("生日"), QStringLiteral("纪念日")},
+                         QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n小雨")},
+        TDescriptionCase{"TwoFestivals", CellOn(2020, 10, 1), {},
+                         QStringLiteral("2020年10月1日 周四\n农历庚子年 八月十五\n中秋 国庆节")},
+        TDescriptionCase{"QingMingIsFestivalAndTerm", CellOn(2026, 4, 5), {},
+                         QStringLiteral("2026年4月5日 周日\n农历丙午年 二月十八\n清明节\n清明")},
+        TDescriptionCase{"LeapMonth", CellOn(2020, 5, 23), {},
+                         QStringLiteral("2020年5月23日 周六\n农历庚子年 闰四月初一")},
+        TDescriptionCase{"OutsideTheLunarTables", CellOn(2101, 1, 1), {QStringLiteral("生日")},
+                         QStringLiteral("2101年1月1日 周六\n元旦\n生日")}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DayDescription, NoDateNoText)
+{
+    AbmCell cell;
+    cell.Date = std::nan("");
+    EXPECT_TRUE(DayDescription(cell, {QStringLiteral("生日")}).isEmpty());
+}
+
+TEST(YearLine, NamesTheYearAndTheLunarYearBeginningInIt)
+{
+    EXPECT_EQ(YearLine(Day(2026, 12, 1)), QStringLiteral("2026 丙午马年"));
+    EXPECT_EQ(YearLine(Day(2026, 1, 1)), QStringLiteral("2026 丙午马年"));
+    EXPECT_EQ(YearLine(Day(2025, 2, 1)), QStringLiteral("2025 乙巳蛇年"));
+    EXPECT_EQ(YearLine(Day(1900, 1, 1)), QStringLiteral("1900 庚子鼠年"));
+    EXPECT_EQ(YearLine(Day(2100, 12, 1)), QStringLiteral("2100 庚申猴年"));
+    EXPECT_EQ(YearLine(Day(1899, 12, 1)), QStringLiteral("1899"));
+    EXPECT_EQ(YearLine(Day(2101, 1, 1)), QStringLiteral("2101"));
+    EXPECT_TRUE(YearLine(std::nan("")).isEmpty());
+}
+
+// The grid's tooltip names every user festival of the day, though the caption keeps only the last.
+class DayTooltip : public TGridFixture {
+protected:
+    TScopedClock Clock{QDateTime(QDate(2026, 12, 1), QTime(9, 0))};
+};
+
+TEST_F(DayTooltip, NamesEveryUserFestivalOfTheDay)
+{
+    AddFestival(QStringLiteral("生日"), 1, QStringLiteral("11-14"));
+    AddFestival(QStringLiteral("纪念日"), 0, QStringLiteral("12-22"));
+    AddFestival(QStringLiteral("别的日子"), 0, QStringLiteral("12-23"));
+    Grid.Init(Day(2026, 12, 1));
+    Grid.Cells.SetWeather(21, QStringLiteral("晴"));
+    const AbmCell cell = Cell(22);
+    EXPECT_EQ(cell.Caption, QStringLiteral("纪念日"));
+    const float x = cell.Rect.Left + 1;
+    const float y = cell.Rect.Top + 1;
+    EXPECT_EQ(Grid.DayTooltipAt(x, y).toStdString(),
+              QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n晴").toStdString());
+    EXPECT_TRUE(Grid.DayTooltipAt(1, 1).isEmpty()) << "the weekday header is no day";
+    EXPECT_TRUE(Grid.DayTooltipAt(-50, 400).isEmpty());
+
+    Grid.Init(Day(2026, 11, 1));
+    EXPECT_FALSE(Grid.DayTooltipAt(x, y).contains(QStringLiteral("纪念日")));
+}
+
+} // namespace
+} // namespace almanova::test
