@@ -212,7 +212,6 @@ protected:
         for (int i = 0; i < Weathers.size(); ++i)
             Painted.Cells.SetWeather(FirstDay - 1 + i, Weathers[i]);
         Painted.DrawGrid();
-        Image.save(QStringLiteral("/work/shots/desktop/TMP-density-%1.png").arg(GetParam()));
     }
 
     // The colour at a point of the surface, in its units.
