@@ -11,6 +11,7 @@
 #include "storage/SqlLiteDB.h"
 
 #include <algorithm>
+#include <functional>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,38 @@ bool IsRowId(const QString& id)
 {
     return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+// The date field. Typed digits that make a month-day this year does not have ("02-29" in a common
+// year, "04-31") are turned by the field into the last day of that month; it tells whom it concerns
+// what was typed and what the field shows instead.
+class TMonthDayEdit final : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+    std::function<void(const QString& typed, const QString& shown)> OnDayCorrected;
+
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const QString typed = input;
+        const QValidator::State state = QDateEdit::validate(input, pos);
+        if (input != typed && OnDayCorrected && IsAbsentMonthDay(typed))
+            OnDayCorrected(typed, input);
+        return state;
+    }
+
+private:
+    bool IsAbsentMonthDay(const QString& text) const
+    {
+        const QStringList parts = text.split(u'-');
+        if (parts.size() != 2)
+            return false;
+        bool monthOk = false;
+        bool dayOk = false;
+        const int month = parts[0].toInt(&monthOk);
+        const int day = parts[1].toInt(&dayOk);
+        return monthOk && dayOk && month >= 1 && month <= 12 && day >= 1 && day <= 31
+            && !QDate(date().year(), month, day).isValid();
+    }
+};
 
 QLabel* NewLabel(const QString& text, QWidget* parent)
 {
@@ -115,7 +148,14 @@ void TFrm_Set::CreateControls()
     Edt_Name = new QLineEdit(rectangle2);
     Edt_Name->setGeometry(46, 16, 100, 22);
     NewLabel(QStringLiteral("日期"), rectangle2)->move(12, 55);
-    DTP_Date = new QDateEdit(rectangle2);
+    auto* dateField = new TMonthDayEdit(rectangle2);
+    dateField->OnDayCorrected = [this](const QString& typed, const QString& shown) {
+        FUnshownDate.clear();
+        FCorrectedDate = typed;
+        FCorrectedTo = shown;
+        UpdateNote();
+    };
+    DTP_Date = dateField;
     DTP_Date->setGeometry(46, 53, 100, 22);
     DTP_Date->setDisplayFormat(QStringLiteral("MM-dd"));
     DTP_Date->setCalendarPopup(true);
@@ -123,7 +163,13 @@ void TFrm_Set::CreateControls()
     const QDate today = CurrentDate();
     DTP_Date->setDateRange(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
     DTP_Date->setDate(today);
-    connect(DTP_Date, &QDateEdit::dateChanged, this, [this] { SetUnshownDate({}); });
+    // A change of the date drops what stood for it, except the correction that made this change.
+    connect(DTP_Date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        FUnshownDate.clear();
+        if (MonthDayKey(date) != FCorrectedTo)
+            FCorrectedDate.clear();
+        UpdateNote();
+    });
     Rad_GL = new QRadioButton(QStringLiteral("公历"), rectangle2);
     Rad_GL->setGeometry(44, 87, 52, 22);
     Rad_GL->setChecked(true);
@@ -230,8 +276,18 @@ void TFrm_Set::LV_DataItemClick(QListWidgetItem* item)
 void TFrm_Set::SetUnshownDate(const QString& monthDay)
 {
     FUnshownDate = monthDay;
-    Lab_Note->setText(monthDay.isEmpty() ? QString()
-                                         : QStringLiteral("今年没有 %1 这一天，日期栏保持不变").arg(monthDay));
+    FCorrectedDate.clear();
+    UpdateNote();
+}
+
+void TFrm_Set::UpdateNote()
+{
+    if (!FUnshownDate.isEmpty())
+        Lab_Note->setText(QStringLiteral("今年没有 %1 这一天，日期栏保持不变").arg(FUnshownDate));
+    else if (!FCorrectedDate.isEmpty())
+        Lab_Note->setText(QStringLiteral("今年没有 %1 这一天，日期改为 %2").arg(FCorrectedDate, FCorrectedTo));
+    else
+        Lab_Note->clear();
 }
 
 QString TFrm_Set::ChosenMonthDay() const

@@ -82,12 +82,19 @@ private:
     // The month-day of a clicked row the date field cannot show this year ("02-29" in a common year);
     // it stands for the date until the field is changed. Empty: the field's date counts.
     void SetUnshownDate(const QString& monthDay);
+    // Shows in Lab_Note what the date field does not show: an unshown stored date, or the typed
+    // month-day the field corrected.
+    void UpdateNote();
     QString ChosenMonthDay() const;
 
     TSqlLiteDB& FDb;
     TFestivalState& FState;
     QString FFestivalMode;
     QString FUnshownDate;
+    // A month-day typed into the date field that this year does not have; the field shows the last
+    // day of that month (FCorrectedTo) instead. Empty once the date changes to another day.
+    QString FCorrectedDate;
+    QString FCorrectedTo;
     TWindowDrag* FDrag = nullptr;
     bool FShown = false;
 };

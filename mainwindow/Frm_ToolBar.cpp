@@ -191,6 +191,7 @@ void TFrm_ToolBar::FormShow()
 
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
+    FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
     FDateGrid->NLColor = ColorSetting(QStringLiteral("NL"), 0xFFFF0000, FIniFile);
     FDateGrid->XQColor = ColorSetting(QStringLiteral("XQ"), 0xFFFF0000, FIniFile);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPixmap>
 #include <QtMath>
 
 #include <algorithm>
@@ -62,11 +63,25 @@ qreal TopWithin(qreal box, qreal lines, TTextAlign vertical)
     }
     return (box - lines) / 2;
 }
+
+
+// A widget measures itself in logical units, an image or a pixmap in its pixels.
+QSizeF LogicalSize(const QPaintDevice& device)
+{
+    switch (device.devType()) {
+    case QInternal::Image: return static_cast<const QImage&>(device).deviceIndependentSize();
+    case QInternal::Pixmap: return static_cast<const QPixmap&>(device).deviceIndependentSize();
+    default: return QSizeF(device.width(), device.height());
+    }
+}
 } // namespace
 
-float TQtCanvas::Width() const { return static_cast<float>(FSize.isValid() ? FSize.width() : FDevice.width()); }
+float TQtCanvas::Width() const { return static_cast<float>(FSize.isValid() ? FSize.width() : LogicalSize(FDevice).width()); }
 
-float TQtCanvas::Height() const { return static_cast<float>(FSize.isValid() ? FSize.height() : FDevice.height()); }
+float TQtCanvas::Height() const
+{
+    return static_cast<float>(FSize.isValid() ? FSize.height() : LogicalSize(FDevice).height());
+}
 
 bool TQtCanvas::BeginScene()
 {
@@ -119,8 +134,12 @@ void TQtCanvas::DrawBitmap(const QImage& picture, const QRectF& source, const QR
         return;
     // Scaled to the device pixels the destination covers, the picture is then copied one to one.
     const QRect pixels = FPainter.deviceTransform().mapRect(destination).toAlignedRect();
+    FPainter.save();
+    if (FShape)
+        FPainter.setClipPath(FShape(), Qt::IntersectClip);
     FPainter.setOpacity(opacity);
     DrawOnPixels(pixels.topLeft(), Scaled(picture, part, pixels.size(), !highSpeed));
+    FPainter.restore();
 }
 
 void TQtCanvas::DrawEllipse(const QRectF& rect, float opacity)
@@ -222,13 +241,14 @@ void TQtCanvas::FillText(const QRectF& rect, const QString& text, bool wordWrap,
 }
 
 // Untransformed, an image is blended line by line; through the painter's transform or its smooth
-// interpolation it would go the far slower way of a textured fill.
+// interpolation it would go the far slower way of a textured fill. The world transform is set so that,
+// with the device's own scale (a high-density screen) after it, positions are device pixels.
 void TQtCanvas::DrawOnPixels(QPoint pixel, const QImage& image)
 {
     if (image.isNull())
         return;
     FPainter.save();
-    FPainter.resetTransform();
+    FPainter.setWorldTransform(FPainter.deviceTransform().inverted() * FPainter.worldTransform());
     FPainter.drawImage(pixel, image);
     FPainter.restore();
 }

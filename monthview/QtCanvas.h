@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
+#include <functional>
 #include <tuple>
 
 class QPaintDevice;
@@ -36,6 +38,9 @@ public:
     float Height() const override;
     bool BeginScene() override;
     void EndScene() override;
+    // The outline of the surface, asked for at every picture drawn: pictures are clipped to it (a
+    // background picture keeps the surface's rounded corners). None by default.
+    void SetShape(std::function<QPainterPath()> shape) { FShape = std::move(shape); }
     void SetStroke(TAlphaColor color) override { FStroke = color; }
     void SetFill(TAlphaColor color) override { FFill = color; }
     void SetFont(const QString& family, float size, bool bold) override;
@@ -66,6 +71,7 @@ private:
 
     QPaintDevice& FDevice;
     QSizeF FSize;
+    std::function<QPainterPath()> FShape;
     QPainter FPainter;
     TAlphaColor FStroke = 0;
     TAlphaColor FFill = 0;

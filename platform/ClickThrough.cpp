@@ -33,6 +33,11 @@ bool TClickThrough::eventFilter(QObject* watched, QEvent* event)
             Watch(static_cast<QChildEvent*>(event)->child());
         FPending.start();
         break;
+    case QEvent::WinIdChange:
+        // A new native window (changing the window's flags makes one) starts with no input shape.
+        if (watched == &FWindow)
+            FPending.start();
+        break;
     case QEvent::ChildRemoved:
     case QEvent::Show:
     case QEvent::Hide:

@@ -9,7 +9,7 @@ namespace almanova {
 
 // Lets clicks on the see-through parts of a top-level window fall through to what lies beneath:
 // only the visible child widgets of the window take mouse input. Follows the children as they show,
-// hide, move and resize.
+// hide, move and resize, and sets the shape again on every new native window of the top-level one.
 class TClickThrough : public QObject {
     Q_OBJECT
 

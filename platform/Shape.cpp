@@ -42,6 +42,14 @@ void TShape::SetRadii(qreal xRadius, qreal yRadius)
     update();
 }
 
+QPainterPath TShape::Outline() const
+{
+    const qreal inset = FStrokeWidth / 2;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), FXRadius, FYRadius);
+    return path;
+}
+
 void TShape::SetOpacity(qreal opacity)
 {
     FOpacity = std::clamp<qreal>(opacity, 0, 1);
@@ -93,10 +101,7 @@ void TShape::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         if (!OpacityByEffect())
             painter.setOpacity(FOpacity);
-        const qreal inset = FStrokeWidth / 2;
-        const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        QPainterPath path;
-        path.addRoundedRect(area, FXRadius, FYRadius);
+        const QPainterPath path = Outline();
         painter.fillPath(path, ToColor(FFill));
         if (FStrokeWidth > 0) {
             QPen pen(ToColor(FStrokeColor), FStrokeWidth);

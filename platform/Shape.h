@@ -2,6 +2,7 @@
 
 #include "core/AlphaColor.h"
 
+#include <QPainterPath>
 #include <QWidget>
 #include <functional>
 
@@ -27,6 +28,8 @@ public:
     // A stroke of width 0 draws none.
     void SetStroke(TAlphaColor color, qreal width, Qt::PenCapStyle cap = Qt::FlatCap);
     void SetRadii(qreal xRadius, qreal yRadius);
+    // The rounded rectangle the shape fills, in its own coordinates.
+    QPainterPath Outline() const;
 
     qreal Opacity() const { return FOpacity; }
     void SetOpacity(qreal opacity);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <optional>
+#include <string>
 
 namespace almanova {
 namespace {
@@ -325,6 +326,47 @@ TEST_F(FrmSetTest, ALeapDayInACommonYearKeepsTheDateFieldAndIsKeptByAnEdit)
     Dialog->Btn_YesClick();
     EXPECT_EQ(Rows().value(0), QStringLiteral("小明生日|02-28|0"));
     EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+}
+
+// Typed digits of a day the year lacks are shown as the month's last day, said so in the note line,
+// and that shown day is what is stored; the next other date clears the note.
+TEST_F(FrmSetTest, ATypedDayThisYearLacksIsShownCorrectedAndSaidSo)
+{
+    struct TCase {
+        QDate Today;
+        QString Keys;
+        QString Shown;
+        QString Note;  // empty: none
+    };
+    const TCase cases[] = {
+        {QDate(2023, 6, 15), QStringLiteral("0229"), QStringLiteral("02-28"), QStringLiteral("今年没有 02-29 这一天，日期改为 02-28")},
+        {QDate(2023, 6, 15), QStringLiteral("0431"), QStringLiteral("04-30"), QStringLiteral("今年没有 04-31 这一天，日期改为 04-30")},
+        {QDate(2024, 6, 15), QStringLiteral("0229"), QStringLiteral("02-29"), QString()},
+        {QDate(2023, 6, 15), QStringLiteral("0228"), QStringLiteral("02-28"), QString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Keys.toStdString() + " in " + std::to_string(c.Today.year()));
+        SetToday(c.Today);
+        ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from JR_Table"), {}));
+        delete Dialog.data();
+        Open();
+        Dialog->Btn_AddClick();
+        TypeName(QStringLiteral("生日"));
+        QApplication::setActiveWindow(Dialog);
+        Dialog->DTP_Date->setFocus();
+        Dialog->DTP_Date->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(Dialog->DTP_Date, c.Keys);
+        EXPECT_EQ(Dialog->DTP_Date->text(), c.Shown);
+        EXPECT_EQ(Dialog->Lab_Note->text(), c.Note);
+        Dialog->Btn_YesClick();
+        EXPECT_EQ(Rows(), QStringList{QStringLiteral("生日|") + c.Shown + QStringLiteral("|0")});
+        EXPECT_EQ(Dialog->Lab_Note->text(), c.Note) << "the note stays until the date changes";
+
+        Dialog->DTP_Date->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(Dialog->DTP_Date, QStringLiteral("15"));
+        EXPECT_EQ(Dialog->DTP_Date->text(), c.Shown.left(3) + QStringLiteral("15"));
+        EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+    }
 }
 
 TEST_F(FrmSetTest, AddingAfterClickingALeapDayTakesTheDateField)

@@ -158,6 +158,28 @@ TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
     window.R_ToolBar->grab(); // painting after the close draws no month and does not crash
 }
 
+// The background picture fills the calendar up to its edges but leaves its rounded corners see-through.
+TEST_F(MainWindowTest, BackgroundKeepsTheRoundedCorners)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(picture.save(Dir.File(QStringLiteral("back.png"))));
+    SetIni("Main", "BackFile", Dir.File(QStringLiteral("back.png")));
+    SetIni("TMD", "TMD", "0"); // no fill of its own under the picture
+    TFrm_ToolBar& window = Start();
+    const QImage image = window.R_ToolBar->grab().toImage();
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
+        EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        // Just inside the rounding (radius 8) and along the edges the picture is there.
+        const QPoint inward(corner.x() == 0 ? 3 : right - 3, corner.y() == 0 ? 3 : bottom - 3);
+        EXPECT_EQ(image.pixelColor(inward), QColor(0, 160, 0)) << inward.x() << "," << inward.y();
+        const QPoint edge(corner.x() == 0 ? 0 : right, image.height() / 2);
+        EXPECT_EQ(image.pixelColor(edge), QColor(0, 160, 0)) << edge.x() << "," << edge.y();
+    }
+}
+
 TEST_F(MainWindowTest, MonthButtonsStepAcrossTheYear)
 {
     TFrm_ToolBar& window = Start();

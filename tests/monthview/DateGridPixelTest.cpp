@@ -4,9 +4,11 @@
 #include "monthview/SongFont.h"
 #include "tests/monthview/GridFixture.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,9 +52,11 @@ std::vector<int> RowsWith(const QImage& image, const QRect& area, const TPixelTe
     return rows;
 }
 
-QImage WhiteSurface()
+// 280 x 250 units at a device pixel ratio.
+QImage WhiteSurface(qreal ratio = 1)
 {
-    QImage image(280, 250, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(280, 250) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }
@@ -207,6 +211,98 @@ TEST_F(Pixels, BackgroundCoversTheSurface)
     for (const QPoint corner : {QPoint(0, 0), QPoint(279, 0), QPoint(0, 249), QPoint(279, 249)})
         EXPECT_EQ(Image.pixelColor(corner), QColor(0, 200, 0)) << corner.x() << "," << corner.y();
 }
+
+// A month painted at a device pixel ratio, as on a high-density screen: a four-coloured background
+// and six weather pictures, with every text and mark made invisible so that only the pictures show.
+class Density : public TGridFixture, public ::testing::WithParamInterface<qreal> {
+protected:
+    static constexpr QRgb Quarters[4] = {qRgb(220, 40, 40), qRgb(40, 170, 40), qRgb(40, 40, 220), qRgb(230, 200, 20)};
+    static constexpr QRgb Icon = qRgb(255, 0, 255);
+
+    void SetUp() override
+    {
+        TGridFixture::SetUp();
+        // Twice the size it covers, so that its quarters meet sharply at every density.
+        QImage back(610, 550, QImage::Format_RGB32);
+        QPainter painter(&back);
+        for (int quarter = 0; quarter < 4; ++quarter)
+            painter.fillRect(305 * (quarter % 2), 275 * (quarter / 2), 305, 275, QColor::fromRgb(Quarters[quarter]));
+        painter.end();
+        ASSERT_TRUE(back.save(Dir.File(QStringLiteral("back.png"))));
+        ASSERT_TRUE(QDir(Dir.Path()).mkpath(QStringLiteral("pic")));
+        QImage icon(48, 48, QImage::Format_ARGB32);
+        icon.fill(Icon);
+        for (const QString& weather : Weathers)
+            ASSERT_TRUE(icon.save(Dir.File(QStringLiteral("pic/") + weather + QStringLiteral(".png"))));
+
+        Painted.GLColor = Painted.NLColor = Painted.XQColor = Painted.YFColor = 0x00000000;
+        Painted.BackFile = Dir.File(QStringLiteral("back.png"));
+        Painted.Init(Day(2019, 5, 1));
+        for (int i = 0; i < Weathers.size(); ++i)
+            Painted.Cells.SetWeather(FirstDay - 1 + i, Weathers[i]);
+        Painted.DrawGrid();
+    }
+
+    // The colour at a point of the surface, in its units.
+    QRgb At(QPointF point) const { return Image.pixel((point * GetParam()).toPoint()); }
+    // Whether every device pixel of the area, in the surface's units, has the colour.
+    bool Covered(const QRectF& area, QRgb colour) const
+    {
+        const qreal ratio = GetParam();
+        const QRect pixels(QPoint(qCeil(area.left() * ratio), qCeil(area.top() * ratio)),
+                           QPoint(qFloor(area.right() * ratio) - 1, qFloor(area.bottom() * ratio) - 1));
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (Image.pixel(x, y) != colour)
+                    return false;
+        return !pixels.isEmpty();
+    }
+
+    const QStringList Weathers{QStringLiteral("晴"), QStringLiteral("多云"), QStringLiteral("阴"),
+                               QStringLiteral("小雨"), QStringLiteral("中雨"), QStringLiteral("大雨")};
+    static constexpr int FirstDay = 8;  // the six pictures go on 8 to 13 May
+    TScopedClock Clock{QDateTime(QDate(2020, 1, 1), QTime(10, 0))};  // no today disc, no ring
+    QImage Image = WhiteSurface(GetParam());
+    TQtCanvas ImageCanvas{Image};
+    TDateGrid Painted{ImageCanvas, Db};
+};
+
+// Each weather picture fills the top-left quarter of its cell and stays out of the rest of it.
+TEST_P(Density, WeatherPicturesCoverTheSameArea)
+{
+    for (int day = FirstDay; day < FirstDay + 6; ++day) {
+        const TRectF r = Painted.Cells.Items.GetItem(day - 1).Rect;
+        const QRectF quarter(r.Left, r.Top, r.Width() / 2, r.Height() / 2);
+        EXPECT_TRUE(Covered(quarter.adjusted(0.5, 0.5, -0.5, -0.5), Icon)) << "day " << day;
+        for (const QPointF outside : {QPointF(quarter.right() + 1, quarter.center().y()),
+                                      QPointF(quarter.center().x(), quarter.bottom() + 1),
+                                      QPointF(r.Left + r.Width() * 0.75, r.Top + r.Height() * 0.75)})
+            EXPECT_NE(At(outside), Icon) << "day " << day << " at " << outside.x() << "," << outside.y();
+    }
+}
+
+// The background is stretched over the surface plus its overhang, from (-5, -5) to (300, 270): its
+// quarters meet at (147.5, 132.5) whatever the density.
+TEST_P(Density, BackgroundCoversTheSameArea)
+{
+    // Where no picture lies over it: the header row, the empty sixth week and the side margins.
+    const QRectF top(0, 0, 280, 36);
+    const QRectF bottom(0, 212, 280, 38);
+    const QRectF left(0, 0, 17, 250);
+    const QRectF right(257, 0, 23, 250);
+    const QRectF quarters[4] = {QRectF(0, 0, 146.5, 131.5), QRectF(148.5, 0, 131.5, 131.5),
+                                QRectF(0, 133.5, 146.5, 116.5), QRectF(148.5, 133.5, 131.5, 116.5)};
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (const QRectF& free : {top, bottom, left, right}) {
+            const QRectF area = quarters[quarter].intersected(free);
+            if (!area.isEmpty()) {
+                EXPECT_TRUE(Covered(area, Quarters[quarter]))
+                    << "quarter " << quarter << " in " << free.x() << "," << free.y();
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, Density, ::testing::Values(1.0, 1.5, 2.0));
 
 // Rectangles and sizes no device pixel can be taken from are drawn nowhere.
 TEST(QtCanvas, IgnoresWhatLiesOffTheMap)
