@@ -1,6 +1,6 @@
 #include "dialogs/Frm_Box.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"

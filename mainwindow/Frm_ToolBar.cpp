@@ -1,6 +1,6 @@
 #include "mainwindow/Frm_ToolBar.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"

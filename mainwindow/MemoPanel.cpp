@@ -1,6 +1,6 @@
 #include "mainwindow/MemoPanel.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
 #include "mainwindow/Frm_ToolBar.h"

@@ -4,8 +4,8 @@
 #include "core/Text.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/SettingsPanel.h"
-#include "mainwindow/WeatherClient.h"
-#include "mainwindow/WeatherPage.h"
+#include "weather/WeatherClient.h"
+#include "weather/WeatherPage.h"
 #include "monthview/DateGrid.h"
 #include "storage/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/DateFormat.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/ReminderBars.h"

@@ -1,6 +1,6 @@
 #include "tests/mainwindow/MemoFixture.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "monthview/SongFont.h"
 #include "tests/dialogs/DialogTestSupport.h"
 

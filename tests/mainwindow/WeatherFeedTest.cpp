@@ -6,7 +6,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "tests/mainwindow/WeatherFixture.h"
+#include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "mainwindow/WeatherClient.h"
-#include "mainwindow/WeatherPage.h"
-#include "tests/mainwindow/WeatherFixture.h"
+#include "weather/WeatherClient.h"
+#include "weather/WeatherPage.h"
+#include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "mainwindow/WeatherClient.h"
+#include "weather/WeatherClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
