@@ -19,9 +19,7 @@
 #include "platform/ShapeEffect.h"
 #include "platform/WindowDrag.h"
 #include "storage/AutoRun.h"
-#include "storage/ColorText.h"
-#include "storage/IniFile.h"
-#include "storage/NumberText.h"
+#include "storage/Settings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -41,28 +39,6 @@ namespace {
 constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
-
-const QString Main = QStringLiteral("Main");
-
-// A colour setting, or its default when the text is missing or no colour.
-TAlphaColor ColorSetting(const QString& key, TAlphaColor fallback, const QString& iniFile)
-{
-    return StringToAlphaColor(ReadIni(QStringLiteral("Color"), key, iniFile)).value_or(fallback);
-}
-
-// An opacity setting in tenths (0 to 10), as an opacity from 0 to 1.
-double OpacitySetting(const QString& key, double fallback, const QString& iniFile)
-{
-    const double tenths = StrToFloat(ReadIni(QStringLiteral("TMD"), key, iniFile)).value_or(fallback);
-    return std::clamp(tenths, 0.0, 10.0) * 0.1;
-}
-
-int IntSetting(const QString& key, int fallback, const QString& iniFile)
-{
-    bool ok = false;
-    const int value = ReadIni(Main, key, iniFile).toInt(&ok);
-    return ok ? value : fallback;
-}
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -157,7 +133,7 @@ void TFrm_ToolBar::FormCreate()
 {
     // The single instance is settled before the window exists (see main). What is left here is the
     // top-most state; checking the box also writes it back.
-    const bool topMost = Trim(ReadIni(Main, QStringLiteral("TOPMOST"), FIniFile)).toUpper() == QStringLiteral("TRUE");
+    const bool topMost = TSettings(FIniFile).Read(settings::TopMost);
     SetStayOnTop(*this, topMost);
     R_Box->Chk_Top->setChecked(topMost);
 }
@@ -180,8 +156,9 @@ void TFrm_ToolBar::FormShow()
     R_Memo->hide();
 
     const QRect screen = ScreenArea();
-    move(IntSetting(QStringLiteral("FormLeft"), screen.x() + screen.width() - width(), FIniFile),
-         IntSetting(QStringLiteral("FormTop"), screen.y(), FIniFile));
+    const TSettings ini(FIniFile);
+    move(ini.Read(settings::FormLeft).value_or(screen.x() + screen.width() - width()),
+         ini.Read(settings::FormTop).value_or(screen.y()));
 
     const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
     if (IsAutoRun(autoRunName))
@@ -192,22 +169,22 @@ void TFrm_ToolBar::FormShow()
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
-    FDateGrid->NLColor = ColorSetting(QStringLiteral("NL"), 0xFFFF0000, FIniFile);
-    FDateGrid->XQColor = ColorSetting(QStringLiteral("XQ"), 0xFFFF0000, FIniFile);
-    FDateGrid->YFColor = ColorSetting(QStringLiteral("YF"), 0xFF808080, FIniFile);
-    FDateGrid->GLColor = ColorSetting(QStringLiteral("GL"), 0xFF000000, FIniFile);
-    R_ToolBar->SetOpacity(OpacitySetting(QStringLiteral("TMD"), 2, FIniFile));
-    FDateGrid->XQtmd = static_cast<float>(OpacitySetting(QStringLiteral("XQTMD"), 6, FIniFile));
-    FDateGrid->YFtmd = static_cast<float>(OpacitySetting(QStringLiteral("YFTMD"), 3, FIniFile));
-    FDateGrid->NLtmd = static_cast<float>(OpacitySetting(QStringLiteral("NLTMD"), 6, FIniFile));
-    FDateGrid->BackFile = Trim(ReadIni(Main, QStringLiteral("BackFile"), FIniFile));
+    FDateGrid->NLColor = ini.Read(settings::NLColor);
+    FDateGrid->XQColor = ini.Read(settings::XQColor);
+    FDateGrid->YFColor = ini.Read(settings::YFColor);
+    FDateGrid->GLColor = ini.Read(settings::GLColor);
+    R_ToolBar->SetOpacity(ini.Read(settings::CalendarTenths) * 0.1);
+    FDateGrid->XQtmd = static_cast<float>(ini.Read(settings::XQTenths) * 0.1);
+    FDateGrid->YFtmd = static_cast<float>(ini.Read(settings::YFTenths) * 0.1);
+    FDateGrid->NLtmd = static_cast<float>(ini.Read(settings::NLTenths) * 0.1);
+    FDateGrid->BackFile = ini.Read(settings::BackFile);
     FDateGrid->Init(Now());
 
     PlaceMonthButtons();
     SetCalendarOpacity(R_ToolBar->Opacity());
 
     Weather->Timer_Weather.setInterval(3000);
-    R_Box->Chk_Weather->setChecked(Trim(ReadIni(Main, QStringLiteral("Weather"), FIniFile)) == QStringLiteral("True"));
+    R_Box->Chk_Weather->setChecked(ini.Read(settings::Weather));
     if (R_Box->Chk_Weather->isChecked())
         Weather->Timer_Weather.start();
     else
@@ -234,8 +211,9 @@ void TFrm_ToolBar::FormClose()
     Weather->Timer_Weather.stop();
     Reminders->ClearReminders(); // stops its timer too
     FDateGrid.reset();
-    WriteIni(Main, QStringLiteral("FormLeft"), QString::number(x()), FIniFile);
-    WriteIni(Main, QStringLiteral("FormTop"), QString::number(y()), FIniFile);
+    const TSettings ini(FIniFile);
+    ini.Write(settings::FormLeft, x());
+    ini.Write(settings::FormTop, y());
 }
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }

@@ -8,9 +8,7 @@
 #include "monthview/DateGrid.h"
 #include "platform/Desktop.h"
 #include "storage/AutoRun.h"
-#include "storage/ColorText.h"
-#include "storage/IniFile.h"
-#include "storage/NumberText.h"
+#include "storage/Settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -65,8 +63,6 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text)
     box->setObjectName(name);
     return box;
 }
-
-QString TrueOrFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 } // namespace
 
@@ -207,18 +203,16 @@ void TSettingsPanel::SetBackFile(const QString& path)
 
 void TSettingsPanel::Btn_SaveClick()
 {
-    const QString& ini = FOwner.IniFile();
-    const QString tmd = QStringLiteral("TMD");
-    WriteIni(tmd, QStringLiteral("TMD"), FloatToStr(TB_TMD->Value()), ini);
-    WriteIni(tmd, QStringLiteral("YFTMD"), FloatToStr(TB_YF->Value()), ini);
-    WriteIni(tmd, QStringLiteral("XQTMD"), FloatToStr(TB_XQ->Value()), ini);
-    WriteIni(tmd, QStringLiteral("NLTMD"), FloatToStr(TB_NL->Value()), ini);
-    const QString color = QStringLiteral("Color");
-    WriteIni(color, QStringLiteral("NL"), AlphaColorToString(Cmb_NL->Color()), ini);
-    WriteIni(color, QStringLiteral("GL"), AlphaColorToString(Cmb_GL->Color()), ini);
-    WriteIni(color, QStringLiteral("YF"), AlphaColorToString(Cmb_YF->Color()), ini);
-    WriteIni(color, QStringLiteral("XQ"), AlphaColorToString(Cmb_XQ->Color()), ini);
-    WriteIni(QStringLiteral("Main"), QStringLiteral("BackFile"), Edt_BackFile->text(), ini);
+    const TSettings ini(FOwner.IniFile());
+    ini.Write(settings::CalendarTenths, TB_TMD->Value());
+    ini.Write(settings::YFTenths, TB_YF->Value());
+    ini.Write(settings::XQTenths, TB_XQ->Value());
+    ini.Write(settings::NLTenths, TB_NL->Value());
+    ini.Write(settings::NLColor, Cmb_NL->Color());
+    ini.Write(settings::GLColor, Cmb_GL->Color());
+    ini.Write(settings::YFColor, Cmb_YF->Color());
+    ini.Write(settings::XQColor, Cmb_XQ->Color());
+    ini.Write(settings::BackFile, Edt_BackFile->text());
     hide();
     FOwner.StackPanels();
 }
@@ -233,7 +227,7 @@ void TSettingsPanel::Chk_AutoChange()
 void TSettingsPanel::Chk_TopChange()
 {
     SetStayOnTop(FOwner, Chk_Top->isChecked());
-    WriteIni(QStringLiteral("Main"), QStringLiteral("TOPMOST"), TrueOrFalse(Chk_Top->isChecked()), FOwner.IniFile());
+    TSettings(FOwner.IniFile()).Write(settings::TopMost, Chk_Top->isChecked());
 }
 
 bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)

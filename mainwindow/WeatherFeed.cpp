@@ -1,21 +1,16 @@
 #include "mainwindow/WeatherFeed.h"
 
 #include "core/Clock.h"
-#include "core/Text.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/SettingsPanel.h"
 #include "weather/WeatherClient.h"
 #include "weather/WeatherPage.h"
 #include "monthview/DateGrid.h"
-#include "storage/IniFile.h"
+#include "storage/Settings.h"
 
 #include <QCheckBox>
 
 namespace almanova {
-namespace {
-const QString Main = QStringLiteral("Main");
-const QString DefaultWeatherHost = QStringLiteral("www.weather.com.cn");
-} // namespace
 
 TWeatherFeed::TWeatherFeed(TFrm_ToolBar& owner)
     : QObject(&owner)
@@ -29,7 +24,7 @@ TWeatherFeed::TWeatherFeed(TFrm_ToolBar& owner)
 void TWeatherFeed::Chk_WeatherChange()
 {
     const bool on = FOwner.R_Box->Chk_Weather->isChecked();
-    WriteIni(Main, QStringLiteral("Weather"), on ? QStringLiteral("True") : QStringLiteral("False"), FOwner.IniFile());
+    TSettings(FOwner.IniFile()).Write(settings::Weather, on);
     // Switching off stops further requests; the weather shown stays until the month is rebuilt.
     if (on) {
         Timer_Weather.setInterval(QuickStartInterval);
@@ -51,8 +46,7 @@ void TWeatherFeed::Timer_WeatherTimer()
 
 QString TWeatherFeed::WeatherHost() const
 {
-    const QString host = Trim(ReadIni(Main, QStringLiteral("WeatherHost"), FOwner.IniFile()));
-    return host.isEmpty() ? DefaultWeatherHost : host;
+    return TSettings(FOwner.IniFile()).Read(settings::WeatherHost);
 }
 
 bool TWeatherFeed::RequestWeather(const QString& City) { return wHTTP->Request(WeatherHost(), City); }
