@@ -115,8 +115,8 @@ TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
     EXPECT_GE(sinceShow.elapsed(), 800);
     EXPECT_LT(sinceShow.elapsed(), 4000);
     EXPECT_EQ(Server->Requests().first().Line, "GET /weather/101290101.shtml HTTP/1.1");
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
@@ -130,18 +130,18 @@ TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
     window.Menu_SetClick();
     QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("True"));
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 
     QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
     window.RefreshMonth(Now()); // the rebuild takes it away, and nothing fetches it again
     EXPECT_EQ(ShownWeather(window), TWeatherMap());
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
 }
 
 struct PageCase {
@@ -169,7 +169,7 @@ TEST_P(WeatherFeedPage, FillsTheDaysFromTodayThatAreShown)
     SetWeather(window, c.Before);
     FetchNow();
     EXPECT_EQ(ShownWeather(window), c.After);
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
@@ -271,8 +271,8 @@ TEST_F(WeatherFeedTest, AServerThatNeverAnswersChangesNothing)
     FetchNow();
     EXPECT_GE(elapsed.elapsed(), 250);
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive()); // tries again three hours later
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive()); // tries again three hours later
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 }
 
 TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
@@ -307,13 +307,13 @@ TEST_F(WeatherFeedTest, AHostSettingThatIsNoHostStopsTheTimerUntilTheMonthIsShow
     SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
     window.Weather->Timer_WeatherTimer();
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_TRUE(window.Weather->IsIdle());
 
     SetIni("Main", "WeatherHost", Server->HostAndPort()); // read at every request
     window.R_ToolBarDblClick();
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 }
@@ -326,7 +326,7 @@ TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
     window.Menu_CloseClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(window.DateGrid(), nullptr);
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
 }
 
 } // namespace
