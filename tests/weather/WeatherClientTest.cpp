@@ -117,6 +117,25 @@ TEST(WeatherClient, FollowsRedirectsAndKeepsCookies)
     EXPECT_EQ(server.Requests()[1].Header("Cookie"), "visit=abc");
 }
 
+// A redirect to another origin (here another port of the same address) is not followed.
+TEST(WeatherClient, RedirectToAnotherOriginIsNotFollowed)
+{
+    TTestHttpServer elsewhere([](const THttpRequest&) { return TTestHttpServer::Page(ForecastPage().toUtf8()); });
+    TTestHttpServer server([&](const THttpRequest&) {
+        THttpResponse moved;
+        moved.Status = 302;
+        moved.Headers = {{"Location", "http://" + elsewhere.HostAndPort().toLatin1() + "/weather/101290101.shtml"}};
+        return moved;
+    });
+    TWeatherClient client;
+    const TOutcome outcome = Fetch(client, server.HostAndPort());
+    EXPECT_TRUE(outcome.Finished);
+    EXPECT_FALSE(outcome.Page);
+    QTest::qWait(100);
+    EXPECT_TRUE(elsewhere.Requests().isEmpty());
+    EXPECT_TRUE(client.IsIdle());
+}
+
 TEST(WeatherClient, ErrorStatusGivesNoPage)
 {
     for (const int status : {404, 500}) {
