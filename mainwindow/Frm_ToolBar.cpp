@@ -260,8 +260,11 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     if (!FDateGrid)
         return;
     FDateGrid->Init(CurDate);
-    if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date)))
+    if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
+        // Until the next reply, the days keep the weather last received for them.
+        PutForecast(Weather->LastForecast());
         Weather->CurrentMonthShown();
+    }
     RepaintCalendar();
 }
 
@@ -322,6 +325,12 @@ void TFrm_ToolBar::ShowForecast(const TWeatherFeed::TForecast& days)
 {
     if (!FDateGrid)
         return; // the window closed while the request ran
+    PutForecast(days);
+    RepaintCalendar();
+}
+
+void TFrm_ToolBar::PutForecast(const TWeatherFeed::TForecast& days)
+{
     TAbmCellList& cells = FDateGrid->Cells;
     for (qint32 i = 0; i < cells.Count(); ++i) {
         const QDate day = DateOf(cells.Items.GetItem(i).Date);
@@ -330,7 +339,6 @@ void TFrm_ToolBar::ShowForecast(const TWeatherFeed::TForecast& days)
                 cells.SetWeather(i, weather);
         }
     }
-    RepaintCalendar();
 }
 
 bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

@@ -114,6 +114,7 @@ private:
     void SetGrid(TDateGrid* grid);
     // Puts the weather of the days given into the cells of those days on display.
     void ShowForecast(const TWeatherFeed::TForecast& days);
+    void PutForecast(const TWeatherFeed::TForecast& days);
     bool StaysOnTop() const;
     void DragFinished();
     void PlaceMonthButtons();

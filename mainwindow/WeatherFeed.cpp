@@ -19,10 +19,12 @@ void TWeatherFeed::Chk_WeatherChange(bool on)
 {
     FOn = on;
     // The weather shown stays until the month is rebuilt.
-    if (on)
+    if (on) {
         StartSoon();
-    else
+    } else {
         FTimer.stop();
+        FLast.clear();
+    }
 }
 
 void TWeatherFeed::CurrentMonthShown()
@@ -35,6 +37,7 @@ void TWeatherFeed::Stop()
 {
     FOn = false;
     FTimer.stop();
+    FLast.clear();
 }
 
 void TWeatherFeed::StartSoon()

@@ -40,7 +40,7 @@ public:
     // A forecast page has arrived.
     void wHTTPRequestCompleted(const QString& page);
 
-    // The last forecast received, by date; empty before the first.
+    // The last forecast received, by date; empty before the first and while the weather is off.
     const TForecast& LastForecast() const { return FLast; }
     // No request in flight.
     bool IsIdle() const;

@@ -104,6 +104,26 @@ protected:
     std::unique_ptr<TTestHttpServer> Server;
 };
 
+// Back on the current month, the days keep the weather last received until the next reply; with the
+// weather switched off, a rebuilt month shows none.
+TEST_F(WeatherFeedTest, ReturningToTheCurrentMonthKeepsTheLastWeather)
+{
+    ServePage(ForecastPage().toUtf8());
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    FetchNow();
+    ASSERT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    window.Btn_NextClick();
+    EXPECT_TRUE(ShownWeather(window).isEmpty());
+    window.Btn_PreClick();
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    EXPECT_EQ(Server->Requests().size(), 1); // no reply needed for it
+
+    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton); // off
+    window.R_ToolBarDblClick();
+    EXPECT_TRUE(ShownWeather(window).isEmpty());
+}
+
 TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
 {
     ServePage(ForecastPage().toUtf8());
