@@ -189,7 +189,7 @@ void TFrm_ToolBar::FormShow()
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
     SetGrid(FDateGrid.get());
-    // The stored look goes into the grid before its first month; a stored "Weather" switches it on.
+    // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
     R_Box->LoadSettings();
     FDateGrid->Init(Now());
     PlaceMonthButtons();

@@ -6,6 +6,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
+#include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -307,15 +308,9 @@ TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
     SetWeather(window, {{"2019-12-15", "雾"}});
 
     // The longest time the event loop was away while the reply came in.
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
-    tick.start(10);
+    const test::TStallProbe probe(10);
     FetchNow();
-    tick.stop();
-    EXPECT_LT(longestGap, 500);
+    EXPECT_LT(probe.LongestGap(), 500);
     EXPECT_LT(Server->BodyBytesSent(), Size / 2); // given up long before the end
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
 }

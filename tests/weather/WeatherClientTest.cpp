@@ -1,5 +1,6 @@
 #include "weather/WeatherClient.h"
 #include "weather/WeatherPage.h"
+#include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -228,14 +229,9 @@ TEST_P(WeatherClientSize, ReadsUpToTheLimitWithoutBlocking)
     });
     TWeatherClient client;
 
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
-    ticker.start(50);
+    const test::TStallProbe probe(50);
     const TOutcome outcome = Fetch(client, server.HostAndPort(), 20000);
-    longestGap = std::max(longestGap, sinceTick.elapsed());
+    const qint64 longestGap = probe.LongestGap();
 
     ASSERT_TRUE(outcome.Finished);
     EXPECT_EQ(outcome.Page.has_value(), GetParam().Delivered);
