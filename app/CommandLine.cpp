@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 #include "app/DataMain.h"
 
-#include "storage/IniFile.h"
+#include "core/AppPath.h"
+#include "storage/Settings.h"
 
 #include <exception>
 
@@ -8,8 +9,7 @@ namespace almanova {
 
 QString DatabasePassword(const QString& iniFile)
 {
-    const QString stored = ReadIni(QStringLiteral("Database"), QStringLiteral("Password"), iniFile);
-    return stored.isEmpty() ? QStringLiteral("382640") : stored;
+    return TSettings(iniFile).Read(settings::DatabasePassword);
 }
 
 TDataMain::TDataMain(const QString& appPath)

@@ -29,7 +29,7 @@ private:
     std::unique_ptr<TSqlLiteDB> FDb;
 };
 
-// The database password: section "Database", key "Password" of the settings file, default "382640".
+// The database password from the settings file (settings::DatabasePassword).
 QString DatabasePassword(const QString& iniFile);
 
 } // namespace almanova

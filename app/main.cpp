@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DataMain.h"
 #include "app/PlatformChoice.h"
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/FilePlaces.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"

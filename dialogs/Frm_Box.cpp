@@ -1,6 +1,6 @@
 #include "dialogs/Frm_Box.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
@@ -9,7 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
-#include "storage/IniFile.h"
+#include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QBoxLayout>
@@ -25,17 +25,10 @@ namespace almanova {
 namespace {
 
 // The window's settings file section is its name.
-const QString WindowName = QStringLiteral("Frm_Box");
+const QString WindowName = settings::NotesWindowSection.toString();
 const QString ModeEdit = QStringLiteral("EDIT");
 
 constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
-
-int ReadIniInt(const QString& key, const QString& iniFile, int fallback)
-{
-    bool ok = false;
-    const int value = Trim(ReadIni(WindowName, key, iniFile)).toInt(&ok, 10);
-    return ok ? value : fallback;
-}
 
 QToolButton* NewToolButton(const QIcon& icon, const QString& hint, const QSize& size, QWidget* parent)
 {
@@ -173,11 +166,11 @@ void TFrm_Box::showEvent(QShowEvent* event)
 
 void TFrm_Box::FormShow()
 {
-    resize(ReadIniInt(QStringLiteral("Width"), FIniFile, 400),
-           ReadIniInt(QStringLiteral("Height"), FIniFile, 300));
+    const TSettings ini(FIniFile);
+    // Width and height have fixed defaults, so they always read as a number.
+    resize(*ini.Read(settings::NotesWidth), *ini.Read(settings::NotesHeight));
     const QPoint centred = CentredIn(ScreenAreaOf(*this), size());
-    move(ReadIniInt(QStringLiteral("Left"), FIniFile, centred.x()),
-         ReadIniInt(QStringLiteral("Top"), FIniFile, centred.y()));
+    move(ini.Read(settings::NotesLeft).value_or(centred.x()), ini.Read(settings::NotesTop).value_or(centred.y()));
     // Every opening starts on a new note, replaced by the newest stored one when there is any.
     FNoteMode.clear();
     FNoteId = 0;
@@ -267,10 +260,11 @@ void TFrm_Box::closeEvent(QCloseEvent* event)
 
 void TFrm_Box::FormClose()
 {
-    WriteIni(WindowName, QStringLiteral("Left"), QString::number(x()), FIniFile);
-    WriteIni(WindowName, QStringLiteral("Top"), QString::number(y()), FIniFile);
-    WriteIni(WindowName, QStringLiteral("Width"), QString::number(width()), FIniFile);
-    WriteIni(WindowName, QStringLiteral("Height"), QString::number(height()), FIniFile);
+    const TSettings ini(FIniFile);
+    ini.Write(settings::NotesLeft, x());
+    ini.Write(settings::NotesTop, y());
+    ini.Write(settings::NotesWidth, width());
+    ini.Write(settings::NotesHeight, height());
 }
 
 bool TFrm_Box::eventFilter(QObject* watched, QEvent* event)

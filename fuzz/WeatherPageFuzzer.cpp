@@ -2,7 +2,7 @@
 // MaxWeatherEntries descriptions found in the page, and a description that passes IsPictureName names
 // a file inside "pic/" and nowhere else.
 #include "fuzz/FuzzSupport.h"
-#include "mainwindow/WeatherPage.h"
+#include "weather/WeatherPage.h"
 #include "monthview/WeatherPicture.h"
 
 #include <QDate>

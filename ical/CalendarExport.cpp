@@ -1,6 +1,6 @@
 #include "ical/CalendarExport.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "calendar/UserFestival.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"

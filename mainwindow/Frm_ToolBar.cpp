@@ -1,6 +1,6 @@
 #include "mainwindow/Frm_ToolBar.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
@@ -18,16 +18,11 @@
 #include "platform/Shape.h"
 #include "platform/ShapeEffect.h"
 #include "platform/WindowDrag.h"
-#include "storage/AutoRun.h"
-#include "storage/ColorText.h"
-#include "storage/IniFile.h"
-#include "storage/NumberText.h"
+#include "storage/Settings.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
@@ -41,28 +36,6 @@ namespace {
 constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
-
-const QString Main = QStringLiteral("Main");
-
-// A colour setting, or its default when the text is missing or no colour.
-TAlphaColor ColorSetting(const QString& key, TAlphaColor fallback, const QString& iniFile)
-{
-    return StringToAlphaColor(ReadIni(QStringLiteral("Color"), key, iniFile)).value_or(fallback);
-}
-
-// An opacity setting in tenths (0 to 10), as an opacity from 0 to 1.
-double OpacitySetting(const QString& key, double fallback, const QString& iniFile)
-{
-    const double tenths = StrToFloat(ReadIni(QStringLiteral("TMD"), key, iniFile)).value_or(fallback);
-    return std::clamp(tenths, 0.0, 10.0) * 0.1;
-}
-
-int IntSetting(const QString& key, int fallback, const QString& iniFile)
-{
-    bool ok = false;
-    const int value = ReadIni(Main, key, iniFile).toInt(&ok);
-    return ok ? value : fallback;
-}
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -91,7 +64,7 @@ QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& te
 TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , FDb(db)
-    , FIniFile(iniFile)
+    , FSettings(iniFile)
 {
     setObjectName(QStringLiteral("Frm_ToolBar"));
     setWindowTitle(QStringLiteral("工具条"));
@@ -112,8 +85,8 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     connect(R_ToolBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(R_ToolBar->mapToGlobal(at)); });
 
-    R_Memo = new TMemoPanel(*this);
-    R_Box = new TSettingsPanel(*this);
+    R_Memo = new TMemoPanel(FDb, this);
+    R_Box = new TSettingsPanel(FSettings, this);
 
     Btn_Pre = MonthButton(this, QStringLiteral("Btn_Pre"), QStringLiteral("上月"), Qt::LeftArrow);
     Btn_Next = MonthButton(this, QStringLiteral("Btn_Next"), QStringLiteral("下月"), Qt::RightArrow);
@@ -129,14 +102,45 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Btn_Now->resize(32, 32);
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
-    Reminders = new TReminderBars(*this);
-    Weather = new TWeatherFeed(*this);
+    Reminders = new TReminderBars(FDb, *this);
+    Weather = new TWeatherFeed(FSettings, this);
     FDrag = new TWindowDrag(*this);
     connect(FDrag, &TWindowDrag::Finished, this, &TFrm_ToolBar::DragFinished);
     new TClickThrough(*this); // owned by the window
 
     BuildMenu();
+    WireComponents();
     FormCreate();
+}
+
+void TFrm_ToolBar::WireComponents()
+{
+    connect(R_Memo, &TMemoPanel::Opened, this, [this] {
+        Reminders->ClearReminders();
+        StackPanels();
+    });
+    connect(R_Memo, &TMemoPanel::Closed, this, [this] {
+        StackPanels();
+        Reminders->RestartReminderTimer();
+    });
+    connect(R_Memo, &TMemoPanel::CalendarChanged, this, &TFrm_ToolBar::RepaintCalendar);
+    connect(R_Memo, &TMemoPanel::TitlePressed, this, &TFrm_ToolBar::Txt_TitleMouseDown);
+
+    connect(R_Box, &TSettingsPanel::Opened, this, &TFrm_ToolBar::StackPanels);
+    connect(R_Box, &TSettingsPanel::Closed, this, &TFrm_ToolBar::StackPanels);
+    connect(R_Box, &TSettingsPanel::CalendarOpacityChanged, this, &TFrm_ToolBar::SetCalendarOpacity);
+    connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
+    connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });
+    connect(R_Box, &TSettingsPanel::WeatherChanged, Weather, &TWeatherFeed::Chk_WeatherChange);
+
+    connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
+}
+
+void TFrm_ToolBar::SetGrid(TDateGrid* grid)
+{
+    R_Memo->SetGrid(grid);
+    R_Box->SetGrid(grid);
+    Reminders->SetGrid(grid, R_ToolBar->height());
 }
 
 TFrm_ToolBar::~TFrm_ToolBar() = default;
@@ -156,10 +160,8 @@ void TFrm_ToolBar::BuildMenu()
 void TFrm_ToolBar::FormCreate()
 {
     // The single instance is settled before the window exists (see main). What is left here is the
-    // top-most state; checking the box also writes it back.
-    const bool topMost = Trim(ReadIni(Main, QStringLiteral("TOPMOST"), FIniFile)).toUpper() == QStringLiteral("TRUE");
-    SetStayOnTop(*this, topMost);
-    R_Box->Chk_Top->setChecked(topMost);
+    // top-most state; checking the box applies it and writes it back.
+    R_Box->LoadStayOnTop();
 }
 
 void TFrm_ToolBar::showEvent(QShowEvent* event)
@@ -180,44 +182,22 @@ void TFrm_ToolBar::FormShow()
     R_Memo->hide();
 
     const QRect screen = ScreenArea();
-    move(IntSetting(QStringLiteral("FormLeft"), screen.x() + screen.width() - width(), FIniFile),
-         IntSetting(QStringLiteral("FormTop"), screen.y(), FIniFile));
-
-    const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
-    if (IsAutoRun(autoRunName))
-        R_Box->Chk_Auto->setChecked(true);
-    else
-        SetAutoRun(autoRunName, true);
+    move(FSettings.Read(settings::FormLeft).value_or(screen.x() + screen.width() - width()),
+         FSettings.Read(settings::FormTop).value_or(screen.y()));
 
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
-    FDateGrid->NLColor = ColorSetting(QStringLiteral("NL"), 0xFFFF0000, FIniFile);
-    FDateGrid->XQColor = ColorSetting(QStringLiteral("XQ"), 0xFFFF0000, FIniFile);
-    FDateGrid->YFColor = ColorSetting(QStringLiteral("YF"), 0xFF808080, FIniFile);
-    FDateGrid->GLColor = ColorSetting(QStringLiteral("GL"), 0xFF000000, FIniFile);
-    R_ToolBar->SetOpacity(OpacitySetting(QStringLiteral("TMD"), 2, FIniFile));
-    FDateGrid->XQtmd = static_cast<float>(OpacitySetting(QStringLiteral("XQTMD"), 6, FIniFile));
-    FDateGrid->YFtmd = static_cast<float>(OpacitySetting(QStringLiteral("YFTMD"), 3, FIniFile));
-    FDateGrid->NLtmd = static_cast<float>(OpacitySetting(QStringLiteral("NLTMD"), 6, FIniFile));
-    FDateGrid->BackFile = Trim(ReadIni(Main, QStringLiteral("BackFile"), FIniFile));
+    SetGrid(FDateGrid.get());
+    // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
+    R_Box->LoadSettings();
     FDateGrid->Init(Now());
-
     PlaceMonthButtons();
-    SetCalendarOpacity(R_ToolBar->Opacity());
-
-    Weather->Timer_Weather.setInterval(3000);
-    R_Box->Chk_Weather->setChecked(Trim(ReadIni(Main, QStringLiteral("Weather"), FIniFile)) == QStringLiteral("True"));
-    if (R_Box->Chk_Weather->isChecked())
-        Weather->Timer_Weather.start();
-    else
-        Weather->Timer_Weather.stop();
 
     resize(WindowWidth, ScreenArea().height() - 100);
     StackPanels();
-    Reminders->Timer_Msg.setInterval(6000);
-    Reminders->Timer_Msg.start();
+    Reminders->Start();
 }
 
 void TFrm_ToolBar::closeEvent(QCloseEvent* event)
@@ -232,11 +212,12 @@ void TFrm_ToolBar::FormClose()
     if (FClosed)
         return;
     FClosed = true;
-    Weather->Timer_Weather.stop();
+    Weather->Stop();
     Reminders->ClearReminders(); // stops its timer too
+    SetGrid(nullptr);
     FDateGrid.reset();
-    WriteIni(Main, QStringLiteral("FormLeft"), QString::number(x()), FIniFile);
-    WriteIni(Main, QStringLiteral("FormTop"), QString::number(y()), FIniFile);
+    FSettings.Write(settings::FormLeft, x());
+    FSettings.Write(settings::FormTop, y());
 }
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
@@ -280,9 +261,10 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     if (!FDateGrid)
         return;
     FDateGrid->Init(CurDate);
-    if (R_Box->Chk_Weather->isChecked() && MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
-        Weather->Timer_Weather.setInterval(TWeatherFeed::QuickStartInterval);
-        Weather->Timer_Weather.start();
+    if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
+        // Until the next reply, the days keep the weather last received for them.
+        PutForecast(Weather->LastForecast());
+        Weather->CurrentMonthShown();
     }
     RepaintCalendar();
 }
@@ -329,8 +311,7 @@ void TFrm_ToolBar::DragFinished()
     if (index >= 0 && R_Box->isHidden()) {
         const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
         const QString day = DayKey(DateOf(cell.Date));
-        R_Memo->Txt_Title->setText(Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
-        R_Memo->OpenDayMemo(day);
+        R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
     }
     RepaintCalendar();
 }
@@ -341,9 +322,38 @@ void TFrm_ToolBar::R_ToolBarPaint()
         FDateGrid->DrawGrid();
 }
 
-void TFrm_ToolBar::Menu_JRClick() { ShowFestivalDialog(FDb, R_Box->Chk_Top->isChecked()); }
+void TFrm_ToolBar::ShowForecast(const TWeatherFeed::TForecast& days)
+{
+    if (!FDateGrid)
+        return; // the window closed while the request ran
+    PutForecast(days);
+    RepaintCalendar();
+}
 
-void TFrm_ToolBar::Menu_SetClick() { R_Box->Menu_SetClick(); }
+void TFrm_ToolBar::PutForecast(const TWeatherFeed::TForecast& days)
+{
+    TAbmCellList& cells = FDateGrid->Cells;
+    for (qint32 i = 0; i < cells.Count(); ++i) {
+        const QDate day = DateOf(cells.Items.GetItem(i).Date);
+        for (const auto& [date, weather] : days) {
+            if (date == day)
+                cells.SetWeather(i, weather);
+        }
+    }
+}
+
+bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TFrm_ToolBar::Menu_JRClick() { ShowFestivalDialog(FDb, StaysOnTop()); }
+
+void TFrm_ToolBar::Menu_SetClick()
+{
+    if (!FDateGrid)
+        return;
+    if (R_Memo->isVisible())
+        R_Memo->Btn_CloseClick();
+    R_Box->Menu_SetClick(R_ToolBar->Opacity());
+}
 
 void TFrm_ToolBar::MenuItem2Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(product::VendorPage))); }
 
@@ -366,6 +376,6 @@ void TFrm_ToolBar::MenuItem3Click()
 
 void TFrm_ToolBar::Menu_CloseClick() { close(); }
 
-void TFrm_ToolBar::Btn_NowClick() { ShowNotesWindow(FDb, FIniFile, R_Box->Chk_Top->isChecked()); }
+void TFrm_ToolBar::Btn_NowClick() { ShowNotesWindow(FDb, FSettings.FileName(), StaysOnTop()); }
 
 } // namespace almanova

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "mainwindow/WeatherFeed.h"
+#include "storage/Settings.h"
 
 #include <QPoint>
 #include <QString>
@@ -20,13 +22,27 @@ class TReminderBars;
 class TSettingsPanel;
 class TShape;
 class TSqlLiteDB;
-class TWeatherFeed;
 class TWindowDrag;
 
 // The widget itself: a borderless, see-through tool window at the screen edge. From the top: the month
 // calendar R_ToolBar with its month buttons, the day memo panel R_Memo and the settings panel R_Box
 // (both hidden at first), and below them today's reminder bars. It lives from the first show to
 // "退出"; Closed is the moment the program should end.
+//
+// Who owns what, and how they talk. The window is the one place that wires its components; none of
+// them includes another's header or this one.
+//   TFrm_ToolBar   the month grid (built at show, dropped at close), the calendar shape, the month
+//                  buttons, the menu, the window's position (FormLeft/FormTop) and the drag. Hands the
+//                  grid to the components and connects their signals.
+//   TMemoPanel     the day memo and the year plan: reads and writes RJ_Table and YearPlan_Table, sets
+//                  the memo marks of the grid. Says Opened, Closed, CalendarChanged, TitlePressed.
+//   TSettingsPanel the look of the grid and the three behaviour boxes; reads and writes the look,
+//                  TOPMOST and Weather settings. Says Opened, Closed, CalendarOpacityChanged,
+//                  LookChanged, StayOnTopChanged, WeatherChanged.
+//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
+//                  window puts the weather into the grid's cells.
+//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo.
+// Each timer is started and stopped by its owner only; the window asks through the owner's methods.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
 
@@ -36,7 +52,7 @@ public:
     ~TFrm_ToolBar() override;
 
     TSqlLiteDB& Db() const { return FDb; }
-    const QString& IniFile() const { return FIniFile; }
+    const QString& IniFile() const { return FSettings.FileName(); }
     // The month grid; null before the first show and after the close.
     TDateGrid* DateGrid() const { return FDateGrid.get(); }
 
@@ -94,12 +110,18 @@ protected:
 private:
     void FormCreate();
     void BuildMenu();
+    void WireComponents();
+    void SetGrid(TDateGrid* grid);
+    // Puts the weather of the days given into the cells of those days on display.
+    void ShowForecast(const TWeatherFeed::TForecast& days);
+    void PutForecast(const TWeatherFeed::TForecast& days);
+    bool StaysOnTop() const;
     void DragFinished();
     void PlaceMonthButtons();
     QRect ScreenArea() const;
 
     TSqlLiteDB& FDb;
-    QString FIniFile;
+    TSettings FSettings;
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;

@@ -1,11 +1,9 @@
 #include "mainwindow/MemoPanel.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
-#include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/Icons.h"
-#include "mainwindow/ReminderBars.h"
 #include "monthview/DateGrid.h"
 #include "storage/SqlLiteDB.h"
 
@@ -48,9 +46,9 @@ QDate DayOfKey(const QString& key)
 
 } // namespace
 
-TMemoPanel::TMemoPanel(TFrm_ToolBar& owner)
-    : TShape(&owner)
-    , FOwner(owner)
+TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
+    : TShape(parent)
+    , FDb(db)
 {
     setObjectName(QStringLiteral("R_Memo"));
     SetFill(0xFFFFFFFF);
@@ -98,14 +96,14 @@ TMemoPanel::TMemoPanel(TFrm_ToolBar& owner)
     hide();
 }
 
-void TMemoPanel::OpenDayMemo(const QString& day)
+void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
 {
-    FOwner.Reminders->ClearReminders();
-    if (isHidden()) {
-        show();
-        FOwner.StackPanels();
+    Txt_Title->setText(title);
+    const bool spinIn = isHidden();
+    show();
+    emit Opened();
+    if (spinIn)
         FSpin->start();
-    }
     LoadDayMemo(day);
 }
 
@@ -118,7 +116,7 @@ void TMemoPanel::LoadDayMemo(const QString& day)
     if (!FMemoDay.isValid())
         return;
     std::unique_ptr<TSqlQuery> query;
-    FOwner.Db().GetSQL(query, QStringLiteral("select * from RJ_Table where F_Date='") + day + u'\'');
+    FDb.GetSQL(query, QStringLiteral("select * from RJ_Table where F_Date='") + day + u'\'');
     if (query->Eof())
         return;
     ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
@@ -141,34 +139,32 @@ void TMemoPanel::Btn_SaveMemoClick()
     if (!FMemoDay.isValid())
         return;
     const QString day = DayKey(FMemoDay);
-    TSqlLiteDB& db = FOwner.Db();
     if (FMemoMode.isEmpty()) {
-        if (db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {memo, day})) {
+        if (FDb.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {memo, day})) {
             MarkLoadedDay(true);
             FMemoMode = ModeEdit;
         }
     } else if (!memo.isEmpty()) {
-        db.DOSQL(QStringLiteral("update RJ_Table Set F_Memo=:memo where F_Date=:date"), {memo, day});
-        MarkLoadedDay(true);
-    } else if (db.DOSQL(QStringLiteral("delete from RJ_Table where F_Date=:date"), {day})) {
+        if (FDb.DOSQL(QStringLiteral("update RJ_Table Set F_Memo=:memo where F_Date=:date"), {memo, day}))
+            MarkLoadedDay(true);
+    } else if (FDb.DOSQL(QStringLiteral("delete from RJ_Table where F_Date=:date"), {day})) {
         MarkLoadedDay(false);
         FMemoMode.clear();
     }
-    FOwner.RepaintCalendar();
+    emit CalendarChanged();
 }
 
 void TMemoPanel::Btn_YearPlanClick() { LoadYearPlan(); }
 
 void TMemoPanel::LoadYearPlan()
 {
-    const TDateGrid* grid = FOwner.DateGrid();
-    if (!grid || isHidden())
+    if (!FGrid || isHidden())
         return;
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
-    FPlanYear = YearKey(DateOf(grid->Date));
+    FPlanYear = YearKey(DateOf(FGrid->Date));
     std::unique_ptr<TSqlQuery> query;
-    FOwner.Db().GetSQL(query, QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + FPlanYear + u'\'');
+    FDb.GetSQL(query, QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + FPlanYear + u'\'');
     if (query->Eof())
         return;
     ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
@@ -180,14 +176,13 @@ void TMemoPanel::SaveYearPlan()
     if (FYearPlanMode.isEmpty())
         return;
     const QString memo = EditorMemo();
-    TSqlLiteDB& db = FOwner.Db();
     if (FYearPlanMode == ModeAdd) {
         if (!memo.isEmpty()
-            && db.DOSQL(QStringLiteral("INSERT INTO YearPlan_Table(F_Memo,F_Year) VALUES(:memo,:date)"), {memo, FPlanYear}))
+            && FDb.DOSQL(QStringLiteral("INSERT INTO YearPlan_Table(F_Memo,F_Year) VALUES(:memo,:date)"), {memo, FPlanYear}))
             FYearPlanMode = ModeEdit;
     } else if (!memo.isEmpty()) {
-        db.DOSQL(QStringLiteral("update YearPlan_Table Set F_Memo=:memo where F_Year=:date"), {memo, FPlanYear});
-    } else if (db.DOSQL(QStringLiteral("delete from YearPlan_Table where F_Year=:date"), {FPlanYear})) {
+        FDb.DOSQL(QStringLiteral("update YearPlan_Table Set F_Memo=:memo where F_Year=:date"), {memo, FPlanYear});
+    } else if (FDb.DOSQL(QStringLiteral("delete from YearPlan_Table where F_Year=:date"), {FPlanYear})) {
         FYearPlanMode = ModeAdd;
     }
 }
@@ -197,8 +192,7 @@ void TMemoPanel::Btn_CloseClick()
     FSpin->stop();
     SetRotationAngle(0);
     hide();
-    FOwner.StackPanels();
-    FOwner.Reminders->RestartReminderTimer();
+    emit Closed();
 }
 
 void TMemoPanel::Text1Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(product::VendorPage))); }
@@ -212,16 +206,15 @@ void TMemoPanel::ShowStoredText(const QString& stored)
 
 void TMemoPanel::MarkLoadedDay(bool hasMemo)
 {
-    TDateGrid* grid = FOwner.DateGrid();
-    if (!grid || MonthKey(DateOf(grid->Date)) != MonthKey(FMemoDay))
+    if (!FGrid || MonthKey(DateOf(FGrid->Date)) != MonthKey(FMemoDay))
         return;
-    grid->Cells.SetHint(grid->Cells.CellIDIndexOf(FMemoDay.day()), hasMemo ? QStringLiteral("1") : QString());
+    FGrid->Cells.SetHint(FGrid->Cells.CellIDIndexOf(FMemoDay.day()), hasMemo ? QStringLiteral("1") : QString());
 }
 
 bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress)
-        FOwner.Txt_TitleMouseDown();
+        emit TitlePressed();
     if (watched == Text1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && Text1->rect().contains(mouse->position().toPoint()))

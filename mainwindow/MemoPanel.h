@@ -12,7 +12,8 @@ class QToolButton;
 
 namespace almanova {
 
-class TFrm_ToolBar;
+class TDateGrid;
+class TSqlLiteDB;
 
 // R_Memo: the panel under the calendar in which the user writes the memo of a day or the plan of the
 // year of the displayed month. One editor and one save button serve both; the mode texts decide
@@ -24,11 +25,15 @@ class TMemoPanel : public TShape {
     Q_OBJECT
 
 public:
-    explicit TMemoPanel(TFrm_ToolBar& owner);
+    TMemoPanel(TSqlLiteDB& db, QWidget* parent);
 
-    // Called after a click on a day ("YYYY-MM-DD"): takes the reminder bars off the window, shows the
-    // panel (spinning it in when it was hidden) and loads the day's memo.
-    void OpenDayMemo(const QString& day);
+    // The month on display, whose year the plan belongs to and whose cells carry the memo marks; null
+    // while there is none.
+    void SetGrid(TDateGrid* grid) { FGrid = grid; }
+
+    // Called after a click on a day ("YYYY-MM-DD"): shows the panel (spinning it in when it was
+    // hidden) with that title and the day's memo.
+    void OpenDayMemo(const QString& day, const QString& title);
     // Day-memo mode with the stored memo of the day in the editor. A text that is no day loads nothing
     // and leaves the panel without a day to save to.
     void LoadDayMemo(const QString& day);
@@ -45,6 +50,17 @@ public:
     // Empty in day-memo mode; "ADD" or "EDIT" in year-plan mode.
     const QString& YearPlanMode() const { return FYearPlanMode; }
 
+signals:
+    // The panel is on show for a day (also when it was already).
+    void Opened();
+    // The panel was closed by its button.
+    void Closed();
+    // A save changed what the calendar shows.
+    void CalendarChanged();
+    // The left button went down on the title: the window is dragged by it.
+    void TitlePressed();
+
+public:
     static constexpr int PanelHeight = 239;
     static constexpr int SpinDuration = 300; // ms
 
@@ -66,7 +82,8 @@ private:
     // Sets or clears the memo mark of the loaded day, when that day is on display.
     void MarkLoadedDay(bool hasMemo);
 
-    TFrm_ToolBar& FOwner;
+    TSqlLiteDB& FDb;
+    TDateGrid* FGrid = nullptr;
     QString FMemoMode;
     QString FYearPlanMode;
     QDate FMemoDay;    // the day loaded; invalid when none

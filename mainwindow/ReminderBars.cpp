@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
-#include "mainwindow/Frm_ToolBar.h"
 #include "monthview/DateGrid.h"
 #include "platform/Shape.h"
 #include "storage/SqlLiteDB.h"
@@ -31,23 +30,33 @@ bool Spinning(const TRow& row) { return row.FA->propertyName() == Spin; }
 
 } // namespace
 
-TReminderBars::TReminderBars(TFrm_ToolBar& owner)
-    : QObject(&owner)
-    , FOwner(owner)
+TReminderBars::TReminderBars(TSqlLiteDB& db, QWidget& window)
+    : QObject(&window)
+    , FDb(db)
+    , FWindow(window)
     , FDraw([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
-    Timer_Msg.setInterval(6000);
-    connect(&Timer_Msg, &QTimer::timeout, this, &TReminderBars::Timer_MsgTimer);
+    FTimer.setInterval(6000);
+    connect(&FTimer, &QTimer::timeout, this, &TReminderBars::Timer_MsgTimer);
 }
 
-int TReminderBars::SlotY(qsizetype i) const
+void TReminderBars::SetGrid(const TDateGrid* grid, int calendarHeight)
 {
-    return FOwner.R_ToolBar->height() + SlotPitch * static_cast<int>(i + 1);
+    FGrid = grid;
+    FCalendarHeight = calendarHeight;
 }
+
+void TReminderBars::Start()
+{
+    FTimer.setInterval(6000);
+    FTimer.start();
+}
+
+int TReminderBars::SlotY(qsizetype i) const { return FCalendarHeight + SlotPitch * static_cast<int>(i + 1); }
 
 void TReminderBars::ClearReminders()
 {
-    Timer_Msg.stop();
+    FTimer.stop();
     for (qsizetype i = FRows.Count() - 1; i >= 0; --i)
         ReleaseRow(FRows.GetItem(i));
     FRows.Clear();
@@ -55,32 +64,30 @@ void TReminderBars::ClearReminders()
 
 void TReminderBars::RestartReminderTimer()
 {
-    const TDateGrid* grid = FOwner.DateGrid();
-    if (!grid)
+    if (!FGrid)
         return;
-    const qint32 selected = grid->Cells.SelectIndex;
-    if (selected < 0 || selected >= grid->Cells.Count())
+    const qint32 selected = FGrid->Cells.SelectIndex;
+    if (selected < 0 || selected >= FGrid->Cells.Count())
         return;
-    if (DayKey(DateOf(grid->Cells.Items.GetItem(selected).Date)) != DayKey(CurrentDate()))
+    if (DayKey(DateOf(FGrid->Cells.Items.GetItem(selected).Date)) != DayKey(CurrentDate()))
         return;
-    Timer_Msg.stop();
-    Timer_Msg.setInterval(1000);
-    Timer_Msg.start();
+    FTimer.stop();
+    FTimer.setInterval(1000);
+    FTimer.start();
 }
 
 void TReminderBars::Timer_MsgTimer()
 {
-    Timer_Msg.stop();
+    FTimer.stop();
     ShowReminders(CurrentDate().day());
 }
 
 void TReminderBars::ShowReminders(int day)
 {
     ClearReminders();
-    const TDateGrid* grid = FOwner.DateGrid();
-    if (!grid || day < 1 || day > grid->Cells.Count())
+    if (!FGrid || day < 1 || day > FGrid->Cells.Count())
         return;
-    const AbmCell cell = grid->Cells.Items.GetItem(day - 1);
+    const AbmCell cell = FGrid->Cells.Items.GetItem(day - 1);
     const QDate date = DateOf(cell.Date);
     if (DayKey(date) != DayKey(CurrentDate()))
         return;
@@ -93,7 +100,7 @@ void TReminderBars::ShowReminders(int day)
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
 {
     std::unique_ptr<TSqlQuery> query;
-    FOwner.Db().GetSQL(query, QStringLiteral("select F_Memo from RJ_Table where F_Date='") + DayKey(day)
+    FDb.GetSQL(query, QStringLiteral("select F_Memo from RJ_Table where F_Date='") + DayKey(day)
                                   + QStringLiteral("' order by F_ID"));
     if (query->Eof())
         return {};
@@ -108,10 +115,10 @@ void TReminderBars::AddReminderRow(const QString& text)
         return;
     const QString n = QString::number(UnusedNumber());
     TRow row;
-    row.Rect = new TShape(&FOwner);
+    row.Rect = new TShape(&FWindow);
     row.Rect->setObjectName(QStringLiteral("Rect") + n);
     // Below the window's bottom edge, from where it slides in.
-    row.Rect->setGeometry(BarLeft, FOwner.height(), FOwner.width() - 2 * BarLeft, BarHeight);
+    row.Rect->setGeometry(BarLeft, FWindow.height(), FWindow.width() - 2 * BarLeft, BarHeight);
     row.Rect->SetOpacity(0.7);
     row.Rect->SetRadii(3, 3);
     row.Rect->SetFill(0xFF7FFF00); // chartreuse
@@ -127,7 +134,7 @@ void TReminderBars::AddReminderRow(const QString& text)
     row.FA = new QPropertyAnimation(row.Rect, Slide, row.Rect);
     row.FA->setEasingCurve(QEasingCurve::InOutBack);
     row.Rect->show();
-    Retarget(*row.FA, Slide, FOwner.height(), SlotY(FRows.Count()), SlideDuration);
+    Retarget(*row.FA, Slide, FWindow.height(), SlotY(FRows.Count()), SlideDuration);
     FRows.Append(row);
 }
 

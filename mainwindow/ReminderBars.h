@@ -14,8 +14,9 @@ class QPropertyAnimation;
 
 namespace almanova {
 
-class TFrm_ToolBar;
+class TDateGrid;
 class TShape;
+class TSqlLiteDB;
 
 // One reminder bar. The controls belong to the window (the rectangle is its child, the animation and
 // the text are the rectangle's); the row only points at them.
@@ -39,8 +40,13 @@ public:
     // Draws a number from 0 to bound - 1.
     using TNumberDraw = std::function<quint32(quint32 bound)>;
 
-    explicit TReminderBars(TFrm_ToolBar& owner);
+    // The bars are children of window; the database must outlive them.
+    TReminderBars(TSqlLiteDB& db, QWidget& window);
 
+    // The month on display and the height of the calendar the bars stand below; null while none.
+    void SetGrid(const TDateGrid* grid, int calendarHeight);
+    // The bars come in 6 s from now.
+    void Start();
     // Stops the timer and takes every bar off the window.
     void ClearReminders();
     // Brings the bars back a second later when the selected day is today.
@@ -62,7 +68,7 @@ public:
     static constexpr int SpinDuration = 1000;  // ms
 
     // One shot per enabling: 6 s after show, 1 s after the memo panel closes.
-    QTimer Timer_Msg;
+    const QTimer& Timer_Msg() const { return FTimer; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,7 +86,11 @@ private:
     static void Retarget(QPropertyAnimation& animation, const QByteArray& property, const QVariant& from,
                          const QVariant& to, int duration);
 
-    TFrm_ToolBar& FOwner;
+    TSqlLiteDB& FDb;
+    QWidget& FWindow;
+    const TDateGrid* FGrid = nullptr;
+    int FCalendarHeight = 0;
+    QTimer FTimer;
     TArrayEx<TRow> FRows;
     TNumberDraw FDraw;
 };

@@ -2,15 +2,9 @@
 
 #include "mainwindow/CaptionSlider.h"
 #include "mainwindow/ColorComboBox.h"
-#include "mainwindow/Frm_ToolBar.h"
-#include "mainwindow/MemoPanel.h"
-#include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "platform/Desktop.h"
 #include "storage/AutoRun.h"
-#include "storage/ColorText.h"
-#include "storage/IniFile.h"
-#include "storage/NumberText.h"
+#include "storage/Settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,13 +60,11 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text)
     return box;
 }
 
-QString TrueOrFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-
 } // namespace
 
-TSettingsPanel::TSettingsPanel(TFrm_ToolBar& owner)
-    : TShape(&owner)
-    , FOwner(owner)
+TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
+    : TShape(parent)
+    , FSettings(settings)
 {
     setObjectName(QStringLiteral("R_Box"));
     SetFill(0xFFF0FFFF); // azure
@@ -126,51 +118,75 @@ TSettingsPanel::TSettingsPanel(TFrm_ToolBar& owner)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
-    OpenDialog1 = [this] { return QFileDialog::getOpenFileName(&FOwner); };
+    OpenDialog1 = [this] { return QFileDialog::getOpenFileName(window()); };
 
     Chk_Auto = CheckBox(this, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
     Chk_Weather = CheckBox(this, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
     Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
     connect(Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
     connect(Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
-    connect(Chk_Weather, &QCheckBox::toggled, this, [this] { FOwner.Weather->Chk_WeatherChange(); });
+    connect(Chk_Weather, &QCheckBox::toggled, this, [this](bool on) {
+        FSettings.Write(settings::Weather, on);
+        emit WeatherChanged(on);
+    });
     hide();
 }
 
-void TSettingsPanel::Menu_SetClick()
+void TSettingsPanel::LoadStayOnTop() { Chk_Top->setChecked(FSettings.Read(settings::TopMost)); }
+
+void TSettingsPanel::LoadSettings()
 {
-    const TDateGrid* grid = FOwner.DateGrid();
-    if (!grid)
+    const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
+    if (IsAutoRun(autoRunName))
+        Chk_Auto->setChecked(true);
+    else
+        SetAutoRun(autoRunName, true);
+
+    if (FGrid) {
+        FGrid->NLColor = FSettings.Read(settings::NLColor);
+        FGrid->XQColor = FSettings.Read(settings::XQColor);
+        FGrid->YFColor = FSettings.Read(settings::YFColor);
+        FGrid->GLColor = FSettings.Read(settings::GLColor);
+        FGrid->XQtmd = static_cast<float>(FSettings.Read(settings::XQTenths) * 0.1);
+        FGrid->YFtmd = static_cast<float>(FSettings.Read(settings::YFTenths) * 0.1);
+        FGrid->NLtmd = static_cast<float>(FSettings.Read(settings::NLTenths) * 0.1);
+        FGrid->BackFile = FSettings.Read(settings::BackFile);
+    }
+    emit CalendarOpacityChanged(FSettings.Read(settings::CalendarTenths) * 0.1);
+    Chk_Weather->setChecked(FSettings.Read(settings::Weather));
+}
+
+void TSettingsPanel::Menu_SetClick(qreal calendarOpacity)
+{
+    if (!FGrid)
         return;
     {
         // Loading the controls must not feed their rounded values back into the look.
         const QSignalBlocker tmd(TB_TMD), xq(TB_XQ), yf(TB_YF), nl(TB_NL);
-        TB_TMD->SetValue(FOwner.R_ToolBar->Opacity() * 10);
-        TB_XQ->SetValue(grid->XQtmd * 10.0);
-        TB_YF->SetValue(grid->YFtmd * 10.0);
-        TB_NL->SetValue(grid->NLtmd * 10.0);
+        TB_TMD->SetValue(calendarOpacity * 10);
+        TB_XQ->SetValue(FGrid->XQtmd * 10.0);
+        TB_YF->SetValue(FGrid->YFtmd * 10.0);
+        TB_NL->SetValue(FGrid->NLtmd * 10.0);
     }
-    Cmb_NL->SetColor(grid->NLColor);
-    Cmb_GL->SetColor(grid->GLColor);
-    Cmb_XQ->SetColor(grid->XQColor);
-    Cmb_YF->SetColor(grid->YFColor);
-    Edt_BackFile->setText(grid->BackFile);
-    if (FOwner.R_Memo->isVisible())
-        FOwner.R_Memo->Btn_CloseClick();
+    Cmb_NL->SetColor(FGrid->NLColor);
+    Cmb_GL->SetColor(FGrid->GLColor);
+    Cmb_XQ->SetColor(FGrid->XQColor);
+    Cmb_YF->SetColor(FGrid->YFColor);
+    Edt_BackFile->setText(FGrid->BackFile);
     show();
-    FOwner.StackPanels();
+    emit Opened();
 }
 
-void TSettingsPanel::TB_TMDTracking() { FOwner.SetCalendarOpacity(TB_TMD->Value() * 0.1); }
+void TSettingsPanel::TB_TMDTracking() { emit CalendarOpacityChanged(TB_TMD->Value() * 0.1); }
 void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TDateGrid::YFtmd, *TB_YF); }
 void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TDateGrid::XQtmd, *TB_XQ); }
 void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TDateGrid::NLtmd, *TB_NL); }
 
 void TSettingsPanel::SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider)
 {
-    if (TDateGrid* grid = FOwner.DateGrid()) {
-        grid->*field = static_cast<float>(slider.Value() * 0.1);
-        FOwner.RepaintCalendar();
+    if (FGrid) {
+        FGrid->*field = static_cast<float>(slider.Value() * 0.1);
+        emit LookChanged();
     }
 }
 
@@ -181,9 +197,9 @@ void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TDateGrid::YFColor, *Cmb
 
 void TSettingsPanel::SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box)
 {
-    if (TDateGrid* grid = FOwner.DateGrid()) {
-        grid->*field = box.Color();
-        FOwner.RepaintCalendar();
+    if (FGrid) {
+        FGrid->*field = box.Color();
+        emit LookChanged();
     }
 }
 
@@ -199,41 +215,39 @@ void TSettingsPanel::SpeedButton1Click() { SetBackFile(QString()); }
 void TSettingsPanel::SetBackFile(const QString& path)
 {
     Edt_BackFile->setText(path);
-    if (TDateGrid* grid = FOwner.DateGrid()) {
-        grid->BackFile = path;
-        FOwner.RepaintCalendar();
+    if (FGrid) {
+        FGrid->BackFile = path;
+        emit LookChanged();
     }
 }
 
 void TSettingsPanel::Btn_SaveClick()
 {
-    const QString& ini = FOwner.IniFile();
-    const QString tmd = QStringLiteral("TMD");
-    WriteIni(tmd, QStringLiteral("TMD"), FloatToStr(TB_TMD->Value()), ini);
-    WriteIni(tmd, QStringLiteral("YFTMD"), FloatToStr(TB_YF->Value()), ini);
-    WriteIni(tmd, QStringLiteral("XQTMD"), FloatToStr(TB_XQ->Value()), ini);
-    WriteIni(tmd, QStringLiteral("NLTMD"), FloatToStr(TB_NL->Value()), ini);
-    const QString color = QStringLiteral("Color");
-    WriteIni(color, QStringLiteral("NL"), AlphaColorToString(Cmb_NL->Color()), ini);
-    WriteIni(color, QStringLiteral("GL"), AlphaColorToString(Cmb_GL->Color()), ini);
-    WriteIni(color, QStringLiteral("YF"), AlphaColorToString(Cmb_YF->Color()), ini);
-    WriteIni(color, QStringLiteral("XQ"), AlphaColorToString(Cmb_XQ->Color()), ini);
-    WriteIni(QStringLiteral("Main"), QStringLiteral("BackFile"), Edt_BackFile->text(), ini);
+    const TSettings& ini = FSettings;
+    ini.Write(settings::CalendarTenths, TB_TMD->Value());
+    ini.Write(settings::YFTenths, TB_YF->Value());
+    ini.Write(settings::XQTenths, TB_XQ->Value());
+    ini.Write(settings::NLTenths, TB_NL->Value());
+    ini.Write(settings::NLColor, Cmb_NL->Color());
+    ini.Write(settings::GLColor, Cmb_GL->Color());
+    ini.Write(settings::YFColor, Cmb_YF->Color());
+    ini.Write(settings::XQColor, Cmb_XQ->Color());
+    ini.Write(settings::BackFile, Edt_BackFile->text());
     hide();
-    FOwner.StackPanels();
+    emit Closed();
 }
 
 void TSettingsPanel::Chk_AutoChange()
 {
-    if (!FOwner.isVisible())
+    if (!window()->isVisible())
         return;
     SetAutoRun(AutoRunName(QCoreApplication::applicationFilePath()), Chk_Auto->isChecked());
 }
 
 void TSettingsPanel::Chk_TopChange()
 {
-    SetStayOnTop(FOwner, Chk_Top->isChecked());
-    WriteIni(QStringLiteral("Main"), QStringLiteral("TOPMOST"), TrueOrFalse(Chk_Top->isChecked()), FOwner.IniFile());
+    emit StayOnTopChanged(Chk_Top->isChecked());
+    FSettings.Write(settings::TopMost, Chk_Top->isChecked());
 }
 
 bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)

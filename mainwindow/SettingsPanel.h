@@ -16,7 +16,7 @@ namespace almanova {
 class TCaptionSlider;
 class TColorComboBox;
 class TDateGrid;
-class TFrm_ToolBar;
+class TSettings;
 
 // R_Box: the panel under the calendar that tunes the calendar's look and three behaviours: start at
 // login, the weather and always on top. The look changes live while the panel is open and is stored
@@ -27,10 +27,18 @@ class TSettingsPanel : public TShape {
 public:
     static constexpr int PanelHeight = 309;
 
-    explicit TSettingsPanel(TFrm_ToolBar& owner);
+    // The settings must outlive the panel.
+    TSettingsPanel(const TSettings& settings, QWidget* parent);
 
-    // Opens the panel with its controls taken from what is shown (an open memo panel closes first).
-    void Menu_SetClick();
+    // The month on display, whose look the panel tunes; null while there is none.
+    void SetGrid(TDateGrid* grid) { FGrid = grid; }
+    // Ticks "置顶" when the settings say so (which applies it and writes it back).
+    void LoadStayOnTop();
+    // Start at login (registered when it is not yet), the stored look into the grid, and the weather box.
+    void LoadSettings();
+
+    // Opens the panel with its controls taken from what is shown.
+    void Menu_SetClick(qreal calendarOpacity);
     // A slider moved: the look follows at once.
     void TB_TMDTracking();
     void TB_YFTracking();
@@ -69,6 +77,17 @@ public:
     QCheckBox* Chk_Weather = nullptr;
     QCheckBox* Chk_Top = nullptr;
 
+signals:
+    void Opened();
+    void Closed();
+    // The calendar's own opacity, 0 to 1, changed.
+    void CalendarOpacityChanged(qreal opacity);
+    // A colour, text opacity or the background picture of the grid changed.
+    void LookChanged();
+    void StayOnTopChanged(bool onTop);
+    void WeatherChanged(bool on);
+
+public:
     // The file-open dialog (no filter): the full path of the file picked, empty when cancelled.
     std::function<QString()> OpenDialog1;
 
@@ -81,7 +100,8 @@ private:
     void SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box);
     void SetBackFile(const QString& path);
 
-    TFrm_ToolBar& FOwner;
+    const TSettings& FSettings;
+    TDateGrid* FGrid = nullptr;
 };
 
 } // namespace almanova

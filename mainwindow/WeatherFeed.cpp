@@ -1,79 +1,71 @@
 #include "mainwindow/WeatherFeed.h"
 
 #include "core/Clock.h"
-#include "core/Text.h"
-#include "mainwindow/Frm_ToolBar.h"
-#include "mainwindow/SettingsPanel.h"
-#include "mainwindow/WeatherClient.h"
-#include "mainwindow/WeatherPage.h"
-#include "monthview/DateGrid.h"
-#include "storage/IniFile.h"
-
-#include <QCheckBox>
+#include "storage/Settings.h"
+#include "weather/WeatherClient.h"
+#include "weather/WeatherPage.h"
 
 namespace almanova {
-namespace {
-const QString Main = QStringLiteral("Main");
-const QString DefaultWeatherHost = QStringLiteral("www.weather.com.cn");
-} // namespace
 
-TWeatherFeed::TWeatherFeed(TFrm_ToolBar& owner)
-    : QObject(&owner)
-    , FOwner(owner)
+TWeatherFeed::TWeatherFeed(const TSettings& settings, QObject* parent)
+    : QObject(parent)
+    , FSettings(settings)
 {
-    Timer_Weather.setInterval(3000);
-    connect(&Timer_Weather, &QTimer::timeout, this, &TWeatherFeed::Timer_WeatherTimer);
+    connect(&FTimer, &QTimer::timeout, this, &TWeatherFeed::Timer_WeatherTimer);
     SetRequestTimeout(TWeatherClient::DefaultTimeoutMs);
 }
 
-void TWeatherFeed::Chk_WeatherChange()
+void TWeatherFeed::Chk_WeatherChange(bool on)
 {
-    const bool on = FOwner.R_Box->Chk_Weather->isChecked();
-    WriteIni(Main, QStringLiteral("Weather"), on ? QStringLiteral("True") : QStringLiteral("False"), FOwner.IniFile());
-    // Switching off stops further requests; the weather shown stays until the month is rebuilt.
+    FOn = on;
+    // The weather shown stays until the month is rebuilt.
     if (on) {
-        Timer_Weather.setInterval(QuickStartInterval);
-        Timer_Weather.start();
+        StartSoon();
     } else {
-        Timer_Weather.stop();
+        FTimer.stop();
+        FLast.clear();
     }
+}
+
+void TWeatherFeed::CurrentMonthShown()
+{
+    if (FOn)
+        StartSoon();
+}
+
+void TWeatherFeed::Stop()
+{
+    FOn = false;
+    FTimer.stop();
+    FLast.clear();
+}
+
+void TWeatherFeed::StartSoon()
+{
+    FTimer.setInterval(QuickStartInterval);
+    FTimer.start();
 }
 
 void TWeatherFeed::Timer_WeatherTimer()
 {
-    Timer_Weather.stop();
-    Timer_Weather.setInterval(RefreshInterval);
+    FTimer.stop();
+    FTimer.setInterval(RefreshInterval);
     // A request that cannot start (a host setting that names no host) would fail the same way every
-    // three hours: the timer stays off until the box is checked again or the current month is shown anew.
+    // three hours: the timer stays off until the weather is switched on again or the current month is
+    // shown anew.
     if (RequestWeather(CityCode))
-        Timer_Weather.start();
+        FTimer.start();
 }
 
-QString TWeatherFeed::WeatherHost() const
+bool TWeatherFeed::RequestWeather(const QString& City)
 {
-    const QString host = Trim(ReadIni(Main, QStringLiteral("WeatherHost"), FOwner.IniFile()));
-    return host.isEmpty() ? DefaultWeatherHost : host;
+    return wHTTP->Request(FSettings.Read(settings::WeatherHost), City);
 }
 
-bool TWeatherFeed::RequestWeather(const QString& City) { return wHTTP->Request(WeatherHost(), City); }
-
-void TWeatherFeed::wHTTPRequestCompleted(const QString& page) { ParseWeather(page); }
-
-void TWeatherFeed::ParseWeather(const QString& Page)
+void TWeatherFeed::wHTTPRequestCompleted(const QString& page)
 {
-    TDateGrid* grid = FOwner.DateGrid();
-    if (!grid)
-        return; // the window closed while the request ran
-    const QVector<std::pair<QDate, QString>> days = WeatherByDate(ParseWeatherEntries(Page), CurrentDate());
-    TAbmCellList& cells = grid->Cells;
-    for (qint32 i = 0; i < cells.Count(); ++i) {
-        const QDate day = DateOf(cells.Items.GetItem(i).Date);
-        for (const auto& [date, weather] : days) {
-            if (date == day)
-                cells.SetWeather(i, weather);
-        }
-    }
-    FOwner.RepaintCalendar();
+    FLast = WeatherByDate(ParseWeatherEntries(page), CurrentDate());
+    emit ForecastReceived(FLast);
 }
 
 bool TWeatherFeed::IsIdle() const { return wHTTP->IsIdle(); }

@@ -1,48 +1,68 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVector>
+
+#include <utility>
 
 namespace almanova {
 
-class TFrm_ToolBar;
+class TSettings;
 class TWeatherClient;
 
-// The weather of today and the next days, fetched from the forecast page while Chk_Weather is on: a
+// The weather of today and the next days, fetched from the forecast page while the weather is on: a
 // second after it is switched on (or the current month is shown anew), then every three hours. Entry
-// k of the page is the weather of today + k; it goes to that day's cell when the day is on display.
+// k of the page is the weather of today + k.
 class TWeatherFeed : public QObject {
     Q_OBJECT
 
 public:
+    using TForecast = QVector<std::pair<QDate, QString>>;
+
     static constexpr int QuickStartInterval = 1000;
     static constexpr int RefreshInterval = 10800000;
     // The city whose forecast is shown.
     static inline const QString CityCode = QStringLiteral("101290101");
 
-    explicit TWeatherFeed(TFrm_ToolBar& owner);
+    // The settings (for the weather host) must outlive the feed.
+    TWeatherFeed(const TSettings& settings, QObject* parent);
 
-    void Chk_WeatherChange();
+    // The weather switched on or off. Switching off stops further requests.
+    void Chk_WeatherChange(bool on);
+    // The current month is shown anew: with the weather on, it is fetched again a second later.
+    void CurrentMonthShown();
+    // No further requests until switched on again.
+    void Stop();
     void Timer_WeatherTimer();
     // A forecast page has arrived.
     void wHTTPRequestCompleted(const QString& page);
 
+    // The last forecast received, by date; empty before the first and while the weather is off.
+    const TForecast& LastForecast() const { return FLast; }
     // No request in flight.
     bool IsIdle() const;
     // Bounds the requests started from now on (ten seconds unless changed); one in flight is dropped.
     void SetRequestTimeout(int timeoutMs);
 
-    QTimer Timer_Weather;
+    // Started and stopped by the feed alone.
+    const QTimer& Timer_Weather() const { return FTimer; }
+
+signals:
+    // The weather of the days the page gave, today first.
+    void ForecastReceived(const TForecast& days);
 
 private:
     // Starts one request in the background; false when it could not start.
     bool RequestWeather(const QString& City);
-    void ParseWeather(const QString& Page);
-    // The weather service's "host[:port]" from the settings file.
-    QString WeatherHost() const;
+    void StartSoon();
 
-    TFrm_ToolBar& FOwner;
+    const TSettings& FSettings;
+    bool FOn = false;
+    QTimer FTimer;
+    TForecast FLast;
     TWeatherClient* wHTTP = nullptr;
 };
 

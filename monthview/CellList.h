@@ -11,7 +11,8 @@ namespace almanova {
 // The day cells of the month shown, in day order, with hit-testing and the one selected day.
 //
 // Invariant kept by SelectCell (and by the month grid when it fills the list): at most one cell is
-// selected, and SelectIndex is its index, or -1 when none is. Append, Insert, Delete and Clear leave
+// selected, and SelectIndex is its index, or -1 when none is. A new list starts at 0 with no cell, so
+// the invariant holds only once the grid has filled it. Append, Insert, Delete and Clear leave
 // SelectIndex and the flags alone; whoever uses them keeps the invariant.
 class TAbmCellList {
 public:

@@ -1,8 +1,8 @@
 // Draws the weather pictures: one PNG per forecast description, and one per change "A转B" between
 // two of them (A at the upper left, B smaller at the lower right). Usage: almanova_picgen <directory>
 //
-// Each picture is drawn in a 100 x 100 design space and rendered at 48 x 48 pixels, twice the size
-// the month view shows it at, on a transparent background.
+// Each picture is drawn in a 100 x 100 design space and rendered at 48 x 48 pixels on a transparent
+// background; the month view scales it down into the upper-left quarter of a day cell (about 19 x 17).
 #include <QColor>
 #include <QDir>
 #include <QImage>

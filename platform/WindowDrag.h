@@ -18,7 +18,8 @@ class TWindowDrag : public QObject {
 public:
     explicit TWindowDrag(QWidget& window);
 
-    // A press on source (a child of the window, or the window) at this global position.
+    // A press on source (a child of the window, or the window); the drag starts from where the
+    // pointer is now.
     void Start(QWidget& source);
 
     bool Active() const { return FSource || FSystemMove.isActive(); }

@@ -3,6 +3,7 @@
 #include "core/DateFormat.h"
 #include "storage/IniFile.h"
 #include "storage/SqlLiteDB.h"
+#include "tests/support/DbFixture.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QProcess>
@@ -52,7 +53,7 @@ TEST(CrashSafetyTest, KilledMidSaveLosesNothingThatWasSaved)
         ASSERT_GT(saved, 0);
 
         TSqlLiteDB db;
-        ASSERT_TRUE(db.Open(dir.File(QStringLiteral("myData.sdb")), QStringLiteral("382640")));
+        ASSERT_TRUE(db.Open(dir.File(QStringLiteral("myData.sdb")), test::TestPassword));
         EXPECT_EQ(One(db, QStringLiteral("PRAGMA integrity_check"), QStringLiteral("integrity_check")), "ok");
         for (int n = 1; n <= saved; ++n) {
             const QString day = DayKey(QDate(2000, 1, 1).addDays(n));

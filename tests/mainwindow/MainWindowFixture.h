@@ -5,7 +5,7 @@
 #include "platform/ShapeEffect.h"
 #include "storage/IniFile.h"
 #include "storage/SqlLiteDB.h"
-#include "tests/support/TempAppDir.h"
+#include "tests/support/DbFixture.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -32,14 +32,12 @@ inline qreal ButtonOpacity(const QToolButton& button)
 }
 
 // The main window on a fresh database in a private program directory, with the clock fixed.
-class TMainWindowFixture : public ::testing::Test {
+class TMainWindowFixture : public TDbFixture {
 protected:
     explicit TMainWindowFixture(const QDateTime& now = QDateTime(QDate(2019, 12, 15), QTime(10, 0)))
         : Clock(now)
     {
     }
-
-    void SetUp() override { ASSERT_TRUE(Db.Open(Dir.File(QStringLiteral("myData.sdb")), QStringLiteral("382640"))); }
 
     void SetIni(const QString& section, const QString& key, const QString& value)
     {
@@ -63,8 +61,6 @@ protected:
     }
 
     TScopedClock Clock;
-    TTempAppDir Dir;
-    TSqlLiteDB Db;
     std::unique_ptr<TFrm_ToolBar> Window;
 };
 

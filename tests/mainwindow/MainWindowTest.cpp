@@ -1,6 +1,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
+#include "tests/support/TestHttpServer.h"
 #include "core/DateFormat.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/ReminderBars.h"
@@ -82,9 +83,9 @@ TEST_F(MainWindowTest, FirstStartStandsAtTheRightEdgeWithDefaults)
 
     EXPECT_FALSE(window.R_Box->Chk_Top->isChecked());
     EXPECT_FALSE(window.R_Box->Chk_Weather->isChecked());
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
-    EXPECT_TRUE(window.Reminders->Timer_Msg.isActive());
-    EXPECT_EQ(window.Reminders->Timer_Msg.interval(), 6000);
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
+    EXPECT_TRUE(window.Reminders->Timer_Msg().isActive());
+    EXPECT_EQ(window.Reminders->Timer_Msg().interval(), 6000);
     EXPECT_EQ(Ini("Main", "TOPMOST"), QString()); // nothing written at start but what the boxes write
 }
 
@@ -111,9 +112,9 @@ TEST_F(MainWindowTest, WeatherIsOnOnlyForTrue)
         SetIni("Main", "Weather", text);
         TFrm_ToolBar& window = Start();
         EXPECT_EQ(window.R_Box->Chk_Weather->isChecked(), on) << text;
-        EXPECT_EQ(window.Weather->Timer_Weather.isActive(), on) << text;
+        EXPECT_EQ(window.Weather->Timer_Weather().isActive(), on) << text;
         if (on) {
-            EXPECT_EQ(window.Weather->Timer_Weather.interval(), 1000);
+            EXPECT_EQ(window.Weather->Timer_Weather().interval(), 1000);
         }
         Quit();
     }
@@ -153,8 +154,8 @@ TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
     window.Menu_CloseClick();
     EXPECT_TRUE(closed);
     EXPECT_EQ(window.DateGrid(), nullptr);
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
-    EXPECT_FALSE(window.Reminders->Timer_Msg.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
+    EXPECT_FALSE(window.Reminders->Timer_Msg().isActive());
     window.R_ToolBar->grab(); // painting after the close draws no month and does not crash
 }
 
@@ -217,13 +218,14 @@ TEST_F(MainWindowTest, DoubleClickReturnsToToday)
 TEST_F(MainWindowTest, CurrentMonthShownAnewFetchesTheWeatherAgain)
 {
     SetIni("Main", "Weather", "True");
+    SetIni("Main", "WeatherHost", QStringLiteral("127.0.0.1:%1").arg(test::ClosedPort()));
     TFrm_ToolBar& window = Start();
-    window.Weather->Timer_Weather.setInterval(TWeatherFeed::RefreshInterval);
+    window.Weather->Timer_WeatherTimer(); // the first request: the next in three hours
     window.Btn_NextClick();
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval); // another month
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval); // another month
     window.Btn_PreClick();
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), 1000);
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), 1000);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
 }
 
 TEST_F(MainWindowTest, PressOnADaySelectsItAndTitlesThePanel)

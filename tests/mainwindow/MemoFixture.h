@@ -48,16 +48,6 @@ protected:
     {
         ASSERT_TRUE(Db.DOSQL(QStringLiteral("INSERT INTO YearPlan_Table(F_Memo,F_Year) VALUES(:memo,:date)"), {plan, year}));
     }
-    // The first column of every row of a select, in the order given.
-    QStringList Column(const QString& sql, const QString& field)
-    {
-        std::unique_ptr<TSqlQuery> q;
-        Db.GetSQL(q, sql);
-        QStringList values;
-        for (; !q->Eof(); q->Next())
-            values.append(q->FieldByName(field));
-        return values;
-    }
     QStringList Memos(const QString& day)
     {
         return Column(QStringLiteral("select F_Memo from RJ_Table where F_Date='") + day + QStringLiteral("' order by F_ID"),

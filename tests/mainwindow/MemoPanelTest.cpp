@@ -1,8 +1,9 @@
 #include "tests/mainwindow/MemoFixture.h"
 
-#include "app/Product.h"
+#include "core/Product.h"
 #include "monthview/SongFont.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/DbFixture.h"
 
 #include <QDesktopServices>
 #include <QImage>
@@ -341,6 +342,52 @@ TEST_F(MemoPanelTest, FailedInsertSetsNoMarkAndIsTriedAgain)
     Save();
     EXPECT_EQ(Memos("2019-12-20"), QStringList{QStringLiteral("存不进去")});
     EXPECT_EQ(Hint(20), QStringLiteral("1"));
+}
+
+// The memo was stored after the month was built, so its day shows no mark yet: a failed update must
+// not set one, a successful one does.
+TEST_F(MemoPanelTest, FailedUpdateSetsNoMark)
+{
+    Start();
+    StoreMemo(QStringLiteral("2019-12-20"), QStringLiteral("旧的"));
+    ClickDay(20);
+    ASSERT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
+    ASSERT_EQ(Hint(20), QString());
+    ASSERT_TRUE(Db.DOSQL(QStringLiteral("alter table RJ_Table rename to RJ_Away"), {}));
+    Type(QStringLiteral("新的"));
+    Save();
+    EXPECT_EQ(Hint(20), QString());
+    EXPECT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
+
+    ASSERT_TRUE(Db.DOSQL(QStringLiteral("alter table RJ_Away rename to RJ_Table"), {}));
+    Save();
+    EXPECT_EQ(Memos("2019-12-20"), QStringList{QStringLiteral("新的")});
+    EXPECT_EQ(Hint(20), QStringLiteral("1"));
+}
+
+// The panel on its own, without the window: what it does is told through its signals.
+class MemoPanelAloneTest : public test::TDbFixture {};
+
+TEST_F(MemoPanelAloneTest, TellsOpeningSavingAndClosing)
+{
+    QWidget parent;
+    TMemoPanel panel(Db, &parent);
+    QSignalSpy opened(&panel, &TMemoPanel::Opened), changed(&panel, &TMemoPanel::CalendarChanged),
+        closed(&panel, &TMemoPanel::Closed), pressed(&panel, &TMemoPanel::TitlePressed);
+    parent.show();
+    panel.OpenDayMemo(QStringLiteral("2020-01-02"), QStringLiteral("2020-01-02 初八"));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(panel.Txt_Title->text(), QStringLiteral("2020-01-02 初八"));
+    panel.Edt_Memo->setPlainText(QStringLiteral("看书"));
+    QTest::mouseClick(panel.Btn_SaveMemo, Qt::LeftButton);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select F_Memo from RJ_Table where F_Date='2020-01-02'"), QStringLiteral("F_Memo")),
+              QStringList{QStringLiteral("看书")});
+    QTest::mousePress(panel.Txt_Title, Qt::LeftButton);
+    EXPECT_EQ(pressed.size(), 1);
+    QTest::mouseClick(panel.Btn_Close, Qt::LeftButton);
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_TRUE(panel.isHidden());
 }
 
 TEST_F(MemoPanelTest, MarkupAndQuotesAreStoredShownAndRemindedAsTyped)

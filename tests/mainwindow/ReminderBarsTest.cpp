@@ -80,7 +80,7 @@ TEST_F(ReminderBarsTest, WeatherFestivalAndMemoSlideInUnderTheCalendar)
     Cells().SetWeather(14, QStringLiteral("晴"));
     Cells().SetCaption(14, QStringLiteral("生日"));
     ShowToday();
-    EXPECT_FALSE(Bars().Timer_Msg.isActive());
+    EXPECT_FALSE(Bars().Timer_Msg().isActive());
     ASSERT_EQ(Texts(), (QStringList{"晴", "生日", "买菜"}));
 
     const QRegularExpression rectName(QStringLiteral("^Rect(\\d{1,5})$"));
@@ -242,12 +242,12 @@ TEST_F(ReminderBarsTest, TheMemoPanelTakesTheBarsAwayAndClosingOnTodayBringsThem
     ClickDay(15);
     EXPECT_EQ(Rows().Count(), 0);
     EXPECT_EQ(VisibleBars(), 0);
-    EXPECT_FALSE(Bars().Timer_Msg.isActive());
+    EXPECT_FALSE(Bars().Timer_Msg().isActive());
 
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(Panel().Btn_Close, Qt::LeftButton);
-    EXPECT_EQ(Bars().Timer_Msg.interval(), 1000);
+    EXPECT_EQ(Bars().Timer_Msg().interval(), 1000);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Rows().Count() > 0; }, 3000));
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(Texts(), (QStringList{"一", "二"}));
@@ -256,7 +256,7 @@ TEST_F(ReminderBarsTest, TheMemoPanelTakesTheBarsAwayAndClosingOnTodayBringsThem
     ClickDay(20);
     EXPECT_EQ(Rows().Count(), 0);
     Panel().Btn_CloseClick();
-    EXPECT_FALSE(Bars().Timer_Msg.isActive()); // another day selected: none come back
+    EXPECT_FALSE(Bars().Timer_Msg().isActive()); // another day selected: none come back
 }
 
 TEST_F(ReminderBarsTest, NoBarsUnlessTheMonthOnDisplayHoldsToday)
@@ -271,7 +271,7 @@ TEST_F(ReminderBarsTest, NoBarsUnlessTheMonthOnDisplayHoldsToday)
     // After closing the panel on a day of another month nothing is scheduled either.
     ClickDay(15);
     Panel().Btn_CloseClick();
-    EXPECT_FALSE(Bars().Timer_Msg.isActive());
+    EXPECT_FALSE(Bars().Timer_Msg().isActive());
 }
 
 TEST_F(ReminderBarsTest, ADayNumberBeyondTheMonthReadsNoCell)

@@ -160,7 +160,7 @@ TEST_F(SettingsPanelTest, OpeningTakesTheControlsFromWhatIsShown)
 TEST_F(SettingsPanelTest, OpeningClosesTheMemoPanel)
 {
     TFrm_ToolBar& window = Start();
-    window.R_Memo->OpenDayMemo(QStringLiteral("2019-12-15"));
+    window.R_Memo->OpenDayMemo(QStringLiteral("2019-12-15"), QStringLiteral("2019-12-15"));
     ASSERT_TRUE(window.R_Memo->isVisible());
     window.Menu_SetClick();
     EXPECT_TRUE(window.R_Memo->isHidden());

@@ -6,7 +6,8 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "tests/mainwindow/WeatherFixture.h"
+#include "tests/support/StallProbe.h"
+#include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QCheckBox>
@@ -104,6 +105,26 @@ protected:
     std::unique_ptr<TTestHttpServer> Server;
 };
 
+// Back on the current month, the days keep the weather last received until the next reply; with the
+// weather switched off, a rebuilt month shows none.
+TEST_F(WeatherFeedTest, ReturningToTheCurrentMonthKeepsTheLastWeather)
+{
+    ServePage(ForecastPage().toUtf8());
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    FetchNow();
+    ASSERT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    window.Btn_NextClick();
+    EXPECT_TRUE(ShownWeather(window).isEmpty());
+    window.Btn_PreClick();
+    EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+    EXPECT_EQ(Server->Requests().size(), 1); // no reply needed for it
+
+    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton); // off
+    window.R_ToolBarDblClick();
+    EXPECT_TRUE(ShownWeather(window).isEmpty());
+}
+
 TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
 {
     ServePage(ForecastPage().toUtf8());
@@ -115,8 +136,8 @@ TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
     EXPECT_GE(sinceShow.elapsed(), 800);
     EXPECT_LT(sinceShow.elapsed(), 4000);
     EXPECT_EQ(Server->Requests().first().Line, "GET /weather/101290101.shtml HTTP/1.1");
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
@@ -130,18 +151,18 @@ TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
     window.Menu_SetClick();
     QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("True"));
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 
     QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
     window.RefreshMonth(Now()); // the rebuild takes it away, and nothing fetches it again
     EXPECT_EQ(ShownWeather(window), TWeatherMap());
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
 }
 
 struct PageCase {
@@ -169,7 +190,7 @@ TEST_P(WeatherFeedPage, FillsTheDaysFromTodayThatAreShown)
     SetWeather(window, c.Before);
     FetchNow();
     EXPECT_EQ(ShownWeather(window), c.After);
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
@@ -271,8 +292,8 @@ TEST_F(WeatherFeedTest, AServerThatNeverAnswersChangesNothing)
     FetchNow();
     EXPECT_GE(elapsed.elapsed(), 250);
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive()); // tries again three hours later
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive()); // tries again three hours later
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 }
 
 TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
@@ -287,15 +308,9 @@ TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
     SetWeather(window, {{"2019-12-15", "雾"}});
 
     // The longest time the event loop was away while the reply came in.
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
-    tick.start(10);
+    const test::TStallProbe probe(10);
     FetchNow();
-    tick.stop();
-    EXPECT_LT(longestGap, 500);
+    EXPECT_LT(probe.LongestGap(), 500);
     EXPECT_LT(Server->BodyBytesSent(), Size / 2); // given up long before the end
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
 }
@@ -307,13 +322,13 @@ TEST_F(WeatherFeedTest, AHostSettingThatIsNoHostStopsTheTimerUntilTheMonthIsShow
     SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
     window.Weather->Timer_WeatherTimer();
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_TRUE(window.Weather->IsIdle());
 
     SetIni("Main", "WeatherHost", Server->HostAndPort()); // read at every request
     window.R_ToolBarDblClick();
-    EXPECT_TRUE(window.Weather->Timer_Weather.isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather.interval(), TWeatherFeed::QuickStartInterval);
+    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 }
@@ -326,7 +341,7 @@ TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
     window.Menu_CloseClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(window.DateGrid(), nullptr);
-    EXPECT_FALSE(window.Weather->Timer_Weather.isActive());
+    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
 }
 
 } // namespace

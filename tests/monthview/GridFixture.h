@@ -4,7 +4,7 @@
 #include "monthview/DateGrid.h"
 #include "storage/SqlLiteDB.h"
 #include "tests/monthview/RecordingCanvas.h"
-#include "tests/support/TempAppDir.h"
+#include "tests/support/DbFixture.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -12,9 +12,8 @@
 namespace almanova::test {
 
 // A month grid on a 280 x 250 recording canvas over a real database in a private program directory.
-class TGridFixture : public ::testing::Test {
+class TGridFixture : public TDbFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(Db.Open(Dir.File(QStringLiteral("myData.sdb")), QStringLiteral("382640"))); }
 
     // Type 0: Gregorian month and day; 1: lunar month and day.
     void AddFestival(const QString& name, int type, const QString& monthDay)
@@ -31,8 +30,6 @@ protected:
     // The cell of a day of the month shown.
     AbmCell Cell(int day) const { return Grid.Cells.Items.GetItem(day - 1); }
 
-    TTempAppDir Dir;
-    TSqlLiteDB Db;
     TRecordingCanvas Canvas;
     TDateGrid Grid{Canvas, Db};
 };

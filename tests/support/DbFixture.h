@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 #include "tests/support/TempAppDir.h"
 
@@ -8,7 +9,8 @@
 
 namespace almanova::test {
 
-inline const QString TestPassword = QStringLiteral("382640");
+// The password a fresh program directory uses.
+inline const QString TestPassword = settings::DefaultDatabasePassword.toString();
 
 // A fresh, open calendar database in a private program directory.
 class TDbFixture : public ::testing::Test {

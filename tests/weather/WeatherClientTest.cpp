@@ -1,6 +1,7 @@
-#include "mainwindow/WeatherClient.h"
-#include "mainwindow/WeatherPage.h"
-#include "tests/mainwindow/WeatherFixture.h"
+#include "weather/WeatherClient.h"
+#include "weather/WeatherPage.h"
+#include "tests/support/StallProbe.h"
+#include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QElapsedTimer>
@@ -117,6 +118,25 @@ TEST(WeatherClient, FollowsRedirectsAndKeepsCookies)
     EXPECT_EQ(server.Requests()[1].Header("Cookie"), "visit=abc");
 }
 
+// A redirect to another origin (here another port of the same address) is not followed.
+TEST(WeatherClient, RedirectToAnotherOriginIsNotFollowed)
+{
+    TTestHttpServer elsewhere([](const THttpRequest&) { return TTestHttpServer::Page(ForecastPage().toUtf8()); });
+    TTestHttpServer server([&](const THttpRequest&) {
+        THttpResponse moved;
+        moved.Status = 302;
+        moved.Headers = {{"Location", "http://" + elsewhere.HostAndPort().toLatin1() + "/weather/101290101.shtml"}};
+        return moved;
+    });
+    TWeatherClient client;
+    const TOutcome outcome = Fetch(client, server.HostAndPort());
+    EXPECT_TRUE(outcome.Finished);
+    EXPECT_FALSE(outcome.Page);
+    QTest::qWait(100);
+    EXPECT_TRUE(elsewhere.Requests().isEmpty());
+    EXPECT_TRUE(client.IsIdle());
+}
+
 TEST(WeatherClient, ErrorStatusGivesNoPage)
 {
     for (const int status : {404, 500}) {
@@ -209,14 +229,9 @@ TEST_P(WeatherClientSize, ReadsUpToTheLimitWithoutBlocking)
     });
     TWeatherClient client;
 
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    sinceTick.start();
-    ticker.start(50);
+    const test::TStallProbe probe(50);
     const TOutcome outcome = Fetch(client, server.HostAndPort(), 20000);
-    longestGap = std::max(longestGap, sinceTick.elapsed());
+    const qint64 longestGap = probe.LongestGap();
 
     ASSERT_TRUE(outcome.Finished);
     EXPECT_EQ(outcome.Page.has_value(), GetParam().Delivered);

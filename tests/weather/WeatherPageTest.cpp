@@ -1,5 +1,6 @@
-#include "mainwindow/WeatherPage.h"
-#include "tests/mainwindow/WeatherFixture.h"
+#include "weather/WeatherPage.h"
+#include "monthview/WeatherPicture.h"
+#include "tests/support/WeatherFixture.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "monthview/WeatherPicture.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>

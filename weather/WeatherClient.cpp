@@ -1,4 +1,4 @@
-#include "mainwindow/WeatherClient.h"
+#include "weather/WeatherClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -139,7 +139,8 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
     request.setRawHeader("Accept-Language", "zh-CN");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/html"));
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(UserAgent));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Only redirects within the same scheme, host and port: another origin would get around the host check.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(FTimeoutMs);
 
     QNetworkReply* reply = FManager->get(request);

@@ -1,4 +1,4 @@
-#include "mainwindow/WeatherPage.h"
+#include "weather/WeatherPage.h"
 
 #include <algorithm>
 

@@ -25,6 +25,7 @@ std::optional<QByteArray> DecodeBody(const QByteArray& body, const QByteArray& c
 // Fetches the forecast page of one city. Requests run in the background; the page, decoded as UTF-8
 // whatever the reply declares, arrives through PageReceived on the thread that owns the client.
 // A request that fails, times out, is refused or brings more than MaxPageBytes delivers no page.
+// Redirects are followed only within the same scheme, host and port.
 class TWeatherClient : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,65 @@
+#include "storage/Settings.h"
+
+#include "storage/ColorText.h"
+#include "storage/IniFile.h"
+#include "storage/NumberText.h"
+
+#include <algorithm>
+
+namespace almanova {
+
+QString TSettings::Raw(QStringView section, QStringView key) const
+{
+    return ReadIni(section.toString(), key.toString(), FFileName); // already trimmed
+}
+
+void TSettings::WriteRaw(QStringView section, QStringView key, const QString& value) const
+{
+    WriteIni(section.toString(), key.toString(), value, FFileName);
+}
+
+bool TSettings::Read(const TFlagKey& key) const
+{
+    return Raw(key.Section, key.Key).compare(QLatin1String("True"), key.Case) == 0;
+}
+
+std::optional<int> TSettings::Read(const TIntKey& key) const
+{
+    bool ok = false;
+    const int value = Raw(key.Section, key.Key).toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : key.Default;
+}
+
+TAlphaColor TSettings::Read(const TColorKey& key) const
+{
+    return StringToAlphaColor(Raw(key.Section, key.Key)).value_or(key.Default);
+}
+
+double TSettings::Read(const TTenthsKey& key) const
+{
+    return std::clamp(StrToFloat(Raw(key.Section, key.Key)).value_or(key.Default), 0.0, 10.0);
+}
+
+QString TSettings::Read(const TTextKey& key) const
+{
+    const QString value = Raw(key.Section, key.Key);
+    return value.isEmpty() ? key.Default.toString() : value;
+}
+
+void TSettings::Write(const TFlagKey& key, bool value) const
+{
+    WriteRaw(key.Section, key.Key, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void TSettings::Write(const TIntKey& key, int value) const { WriteRaw(key.Section, key.Key, QString::number(value)); }
+
+void TSettings::Write(const TColorKey& key, TAlphaColor value) const
+{
+    WriteRaw(key.Section, key.Key, AlphaColorToString(value));
+}
+
+void TSettings::Write(const TTenthsKey& key, double value) const { WriteRaw(key.Section, key.Key, FloatToStr(value)); }
+
+void TSettings::Write(const TTextKey& key, const QString& value) const { WriteRaw(key.Section, key.Key, value); }
+
+} // namespace almanova

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/AlphaColor.h"
+
+#include <QString>
+#include <optional>
+
+namespace almanova {
+
+// The layout of "Almanova.ini": every section, key, default and text form the program uses, listed
+// once. Values are read through ReadIni (trimmed, nothing cached) and written through WriteIni in the
+// text forms earlier versions wrote, so files from any version keep working.
+
+// "True" or "False". Read as true when the text is "True", or, for a key that ignores letter case, any
+// spelling of "true".
+struct TFlagKey {
+    QStringView Section;
+    QStringView Key;
+    Qt::CaseSensitivity Case;
+};
+
+// A decimal integer. Missing or unreadable: Default, or nothing when the default depends on the screen.
+struct TIntKey {
+    QStringView Section;
+    QStringView Key;
+    std::optional<int> Default;
+};
+
+// A colour text (see ColorText.h). Missing or no colour: Default.
+struct TColorKey {
+    QStringView Section;
+    QStringView Key;
+    TAlphaColor Default;
+};
+
+// An opacity in tenths, 0 to 10, as a decimal text with the locale's separator (see NumberText.h).
+// Missing or unreadable: Default; read values are clamped to 0..10.
+struct TTenthsKey {
+    QStringView Section;
+    QStringView Key;
+    double Default;
+};
+
+// A text. Missing or empty: Default.
+struct TTextKey {
+    QStringView Section;
+    QStringView Key;
+    QStringView Default;
+};
+
+namespace settings {
+
+inline constexpr QStringView MainSection = u"Main";
+inline constexpr QStringView ColorSection = u"Color";
+inline constexpr QStringView TenthsSection = u"TMD";
+// The notes window's section is the window's name.
+inline constexpr QStringView NotesWindowSection = u"Frm_Box";
+inline constexpr QStringView DatabaseSection = u"Database";
+
+// The main window: position, behaviour and the background picture of the calendar.
+inline constexpr TIntKey FormLeft{MainSection, u"FormLeft", std::nullopt}; // default: at the right screen edge
+inline constexpr TIntKey FormTop{MainSection, u"FormTop", std::nullopt};   // default: the screen's top
+inline constexpr TFlagKey TopMost{MainSection, u"TOPMOST", Qt::CaseInsensitive};
+inline constexpr TFlagKey Weather{MainSection, u"Weather", Qt::CaseSensitive};
+inline constexpr TTextKey WeatherHost{MainSection, u"WeatherHost", u"www.weather.com.cn"}; // "host[:port]"
+inline constexpr TTextKey BackFile{MainSection, u"BackFile", u""};                          // a picture's path
+
+// The calendar's text colours: lunar texts, weekday header, month number, day numbers.
+inline constexpr TColorKey NLColor{ColorSection, u"NL", 0xFFFF0000};
+inline constexpr TColorKey XQColor{ColorSection, u"XQ", 0xFFFF0000};
+inline constexpr TColorKey YFColor{ColorSection, u"YF", 0xFF808080};
+inline constexpr TColorKey GLColor{ColorSection, u"GL", 0xFF000000};
+
+// Opacities in tenths: the calendar itself, the weekday header, the month number, the lunar texts.
+inline constexpr TTenthsKey CalendarTenths{TenthsSection, u"TMD", 2};
+inline constexpr TTenthsKey XQTenths{TenthsSection, u"XQTMD", 6};
+inline constexpr TTenthsKey YFTenths{TenthsSection, u"YFTMD", 3};
+inline constexpr TTenthsKey NLTenths{TenthsSection, u"NLTMD", 6};
+
+// The notes window's bounds.
+inline constexpr TIntKey NotesWidth{NotesWindowSection, u"Width", 400};
+inline constexpr TIntKey NotesHeight{NotesWindowSection, u"Height", 300};
+inline constexpr TIntKey NotesLeft{NotesWindowSection, u"Left", std::nullopt}; // default: centred
+inline constexpr TIntKey NotesTop{NotesWindowSection, u"Top", std::nullopt};
+
+// The database key; never logged or shown.
+inline constexpr QStringView DefaultDatabasePassword = u"382640";
+inline constexpr TTextKey DatabasePassword{DatabaseSection, u"Password", DefaultDatabasePassword};
+
+} // namespace settings
+
+// The settings file of one program directory, read and written key by key.
+class TSettings {
+public:
+    explicit TSettings(QString fileName)
+        : FFileName(std::move(fileName))
+    {
+    }
+
+    const QString& FileName() const { return FFileName; }
+
+    bool Read(const TFlagKey& key) const;
+    std::optional<int> Read(const TIntKey& key) const;
+    TAlphaColor Read(const TColorKey& key) const;
+    double Read(const TTenthsKey& key) const;
+    QString Read(const TTextKey& key) const;
+
+    void Write(const TFlagKey& key, bool value) const;
+    void Write(const TIntKey& key, int value) const;
+    void Write(const TColorKey& key, TAlphaColor value) const;
+    void Write(const TTenthsKey& key, double value) const;
+    void Write(const TTextKey& key, const QString& value) const;
+
+private:
+    QString Raw(QStringView section, QStringView key) const;
+    void WriteRaw(QStringView section, QStringView key, const QString& value) const;
+
+    QString FFileName;
+};
+
+} // namespace almanova
