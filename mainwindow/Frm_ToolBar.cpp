@@ -5,6 +5,7 @@
 #include "core/DateFormat.h"
 #include "core/Text.h"
 #include "dialogs/Dialogs.h"
+#include "ical/CalendarExport.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/ReminderBars.h"
@@ -24,10 +25,14 @@
 #include <QLabel>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 namespace almanova {
@@ -82,6 +87,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
             R_ToolBarMouseDown(event->position().toPoint());
     });
     connect(R_ToolBar, &TShape::DoubleClicked, this, [this] { R_ToolBarDblClick(); });
+    R_ToolBar->installEventFilter(this); // the day tooltip
     connect(R_ToolBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(R_ToolBar->mapToGlobal(at)); });
 
@@ -153,6 +159,7 @@ void TFrm_ToolBar::BuildMenu()
     Menu_Set = PopupMenu1->addAction(SettingsIcon(), QStringLiteral("系统设置"), this, &TFrm_ToolBar::Menu_SetClick);
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("版本升级"), this, &TFrm_ToolBar::MenuItem2Click);
     MenuItem3 = PopupMenu1->addAction(QStringLiteral("关于"), this, &TFrm_ToolBar::MenuItem3Click);
+    Menu_Export = PopupMenu1->addAction(QStringLiteral("导出日历…"), this, &TFrm_ToolBar::Menu_ExportClick);
     PopupMenu1->addSeparator();
     Menu_Close = PopupMenu1->addAction(ExitIcon(), QStringLiteral("退出"), this, &TFrm_ToolBar::Menu_CloseClick);
 }
@@ -375,6 +382,48 @@ void TFrm_ToolBar::MenuItem3Click()
 }
 
 void TFrm_ToolBar::Menu_CloseClick() { close(); }
+
+void TFrm_ToolBar::Menu_ExportClick()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出日历"),
+                                                      QDir::home().filePath(QStringLiteral("Almanova.ics")),
+                                                      QStringLiteral("iCalendar (*.ics)"));
+    if (!path.isEmpty())
+        ExportCalendarTo(path);
+}
+
+bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
+{
+    QString error;
+    if (ExportCalendar(FDb, path, error))
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("导出日历"), QStringLiteral("导出失败：") + error,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return false;
+}
+
+QString TFrm_ToolBar::DayTooltipAt(const QPoint& position) const
+{
+    return FDateGrid ? FDateGrid->DayTooltipAt(position.x(), position.y()) : QString();
+}
+
+bool TFrm_ToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == R_ToolBar && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = DayTooltipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else // festival names are the user's: escaped, so that no markup of theirs is rendered
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"),
+                               R_ToolBar);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TFrm_ToolBar::Btn_NowClick() { ShowNotesWindow(FDb, FSettings.FileName(), StaysOnTop()); }
 

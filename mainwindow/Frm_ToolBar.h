@@ -79,11 +79,16 @@ public:
     void Menu_SetClick();
     void MenuItem2Click();
     void MenuItem3Click();
+    void Menu_ExportClick();
     void Menu_CloseClick();
     void Btn_NowClick();
 
     // The four lines of the about box.
     static QString AboutText();
+    // Writes the calendar to an .ics file at path; on failure says why in a warning box.
+    bool ExportCalendarTo(const QString& path);
+    // The description of the day under a point of the calendar, empty where there is no day.
+    QString DayTooltipAt(const QPoint& position) const;
 
     TShape* R_ToolBar = nullptr;
     TMemoPanel* R_Memo = nullptr;
@@ -96,6 +101,7 @@ public:
     QAction* Menu_Set = nullptr;
     QAction* MenuItem2 = nullptr;
     QAction* MenuItem3 = nullptr;
+    QAction* Menu_Export = nullptr;
     QAction* Menu_Close = nullptr;
     TReminderBars* Reminders = nullptr;
     TWeatherFeed* Weather = nullptr;
@@ -106,6 +112,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -309,15 +309,43 @@ TEST_F(MainWindowTest, ButtonsStandAtTheCalendarsSides)
     EXPECT_EQ(window.Btn_Now->geometry(), QRect(232, 206, 32, 32));
 }
 
-TEST_F(MainWindowTest, MenuHoldsItsSixEntries)
+TEST_F(MainWindowTest, MenuHoldsItsSevenEntries)
 {
     TFrm_ToolBar& window = Start();
     QStringList texts;
     for (const QAction* action : window.PopupMenu1->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "-", "退出"}));
+    EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "导出日历…", "-", "退出"}));
     EXPECT_FALSE(window.Menu_JR->icon().isNull());
     EXPECT_FALSE(window.Menu_Close->icon().isNull());
+}
+
+TEST_F(MainWindowTest, DayTooltipDescribesTheDayUnderThePointer)
+{
+    // Two user festivals on one day, one of them with markup that must stay text.
+    for (const char* name : {"<b>团圆</b>", "家宴"})
+        ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into JR_Table (F_Name,F_Date,F_Type) values (?,'12-22',0)"),
+                             {QString::fromUtf8(name)}));
+    TFrm_ToolBar& window = Start();
+    window.DateGrid()->Cells.SetWeather(21, QStringLiteral("多云"));
+
+    const QString text = window.DayTooltipAt(CellCentre(window, 22));
+    for (const char* line : {"2019年12月22日 周日", "冬至", "<b>团圆</b>", "家宴", "多云"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in " << text.toStdString();
+    EXPECT_TRUE(window.DayTooltipAt(QPoint(1, 1)).isEmpty()); // the corner holds no day
+}
+
+TEST_F(MainWindowTest, ExportWritesTheMemosToACalendarFile)
+{
+    ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into RJ_Table (F_Memo,F_Date) values (?,'2019-12-20')"),
+                         {QStringLiteral("年终聚餐\r\n带礼物")}));
+    TFrm_ToolBar& window = Start();
+    const QString path = Dir.File(QStringLiteral("out.ics"));
+    ASSERT_TRUE(window.ExportCalendarTo(path));
+    const QString ics = QString::fromUtf8(Dir.Read(QStringLiteral("out.ics")));
+    EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
+    EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:年终聚餐")));
+    EXPECT_TRUE(ics.contains(QStringLiteral("DTSTART;VALUE=DATE:20191220")));
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheProductFacts)
