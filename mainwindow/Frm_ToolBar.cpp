@@ -74,6 +74,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     setObjectName(QStringLiteral("Frm_ToolBar"));
     setWindowTitle(QStringLiteral("工具条"));
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_AlwaysShowToolTips); // a tool window is never active, yet its days explain themselves
 
     R_ToolBar = new TShape(this);
     R_ToolBar->setObjectName(QStringLiteral("R_ToolBar"));
