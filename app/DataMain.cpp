@@ -14,20 +14,32 @@ QString DatabasePassword(const QString& iniFile)
 }
 
 TDataMain::TDataMain(const QString& appPath)
+    : TDataMain(appPath, OpenLater)
+{
+    OpenDatabase();
+}
+
+TDataMain::TDataMain(const QString& appPath, OpenLaterTag)
 {
     SetAppPath(appPath);
     FAppPath = almanova::AppPath();
     FIniFile = FAppPath + QStringLiteral("Almanova.ini");
+    FPassword = DatabasePassword(FIniFile);
+}
+
+void TDataMain::OpenDatabase()
+{
     try {
         FDb = std::make_unique<TSqlLiteDB>();
         // A database that cannot be opened is logged by Open; the program runs on without it.
-        FDb->Open(FAppPath + QStringLiteral("myData.sdb"), DatabasePassword(FIniFile));
+        FDb->Open(FAppPath + QStringLiteral("myData.sdb"), FPassword);
     } catch (const std::exception& e) {
         TSqlLiteDB::wLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
                          QStringLiteral("Log.txt"));
         if (!FDb)
             FDb = std::make_unique<TSqlLiteDB>();
     }
+    FPassword.clear();
 }
 
 TDataMain::~TDataMain() = default;
