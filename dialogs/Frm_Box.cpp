@@ -7,6 +7,7 @@
 #include "dialogs/NoteIcons.h"
 #include "dialogs/WindowPlace.h"
 #include "platform/Desktop.h"
+#include "platform/ScreenClamp.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
 #include "storage/IniFile.h"
@@ -173,11 +174,16 @@ void TFrm_Box::showEvent(QShowEvent* event)
 
 void TFrm_Box::FormShow()
 {
-    resize(ReadIniInt(QStringLiteral("Width"), FIniFile, 400),
-           ReadIniInt(QStringLiteral("Height"), FIniFile, 300));
-    const QPoint centred = CentredIn(ScreenAreaOf(*this), size());
-    move(ReadIniInt(QStringLiteral("Left"), FIniFile, centred.x()),
-         ReadIniInt(QStringLiteral("Top"), FIniFile, centred.y()));
+    const QSize storedSize(ReadIniInt(QStringLiteral("Width"), FIniFile, 400),
+                           ReadIniInt(QStringLiteral("Height"), FIniFile, 300));
+    const QPoint centred = CentredIn(ScreenAreaOf(*this), storedSize);
+    const QPoint storedPlace(ReadIniInt(QStringLiteral("Left"), FIniFile, centred.x()),
+                             ReadIniInt(QStringLiteral("Top"), FIniFile, centred.y()));
+    // Stored bounds are used as they are unless they would put the window out of reach or make it
+    // larger than the screen.
+    const QRect bounds = KeepReachable(storedPlace, storedSize, AvailableScreenAreas());
+    resize(bounds.size());
+    move(bounds.topLeft());
     // Every opening starts on a new note, replaced by the newest stored one when there is any.
     FNoteMode.clear();
     FNoteId = 0;

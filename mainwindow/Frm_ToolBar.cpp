@@ -180,8 +180,9 @@ void TFrm_ToolBar::FormShow()
     R_Memo->hide();
 
     const QRect screen = ScreenArea();
-    move(IntSetting(QStringLiteral("FormLeft"), screen.x() + screen.width() - width(), FIniFile),
-         IntSetting(QStringLiteral("FormTop"), screen.y(), FIniFile));
+    const QPoint stored(IntSetting(QStringLiteral("FormLeft"), screen.x() + screen.width() - width(), FIniFile),
+                        IntSetting(QStringLiteral("FormTop"), screen.y(), FIniFile));
+    move(KeepReachable(stored, size(), AvailableScreenAreas()).topLeft()); // never out of reach
 
     const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
     if (IsAutoRun(autoRunName))
