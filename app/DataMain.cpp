@@ -18,20 +18,32 @@ TDataMain::TDataMain(const QString& appPath)
 }
 
 TDataMain::TDataMain(const TFilePlaces& places)
+    : TDataMain(places, OpenLater)
+{
+    OpenDatabase();
+}
+
+TDataMain::TDataMain(const TFilePlaces& places, OpenLaterTag)
 {
     SetFilePlaces(places);
     FAppPath = places.Data;
     FIniFile = places.Settings + QStringLiteral("Almanova.ini");
+    FPassword = DatabasePassword(FIniFile);
+}
+
+void TDataMain::OpenDatabase()
+{
     try {
         FDb = std::make_unique<TSqlLiteDB>();
         // A database that cannot be opened is logged by Open; the program runs on without it.
-        FDb->Open(FAppPath + QStringLiteral("myData.sdb"), DatabasePassword(FIniFile));
+        FDb->Open(FAppPath + QStringLiteral("myData.sdb"), FPassword);
     } catch (const std::exception& e) {
         TSqlLiteDB::wLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
                          QStringLiteral("Log.txt"));
         if (!FDb)
             FDb = std::make_unique<TSqlLiteDB>();
     }
+    FPassword.clear();
 }
 
 TDataMain::~TDataMain() = default;

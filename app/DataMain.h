@@ -11,13 +11,24 @@ namespace almanova {
 // The program's data module: where its files live and the one open database.
 class TDataMain {
 public:
-    // appPath: a portable program's directory (the executable's, or a test's temporary one).
+    // appPath: a portable program's directory (the executable's, or a test's temporary one). Opens the
+    // database at once.
     explicit TDataMain(const QString& appPath);
-    // The places chosen at start-up; they become the places of this run.
+    // The places chosen at start-up; they become the places of this run. Opens the database at once.
     explicit TDataMain(const TFilePlaces& places);
+    // For the start-up: the places are set and the password is read from the settings file here, on
+    // the calling thread; the database waits for OpenDatabase.
+    struct OpenLaterTag {};
+    static constexpr OpenLaterTag OpenLater{};
+    TDataMain(const TFilePlaces& places, OpenLaterTag);
     ~TDataMain();
     TDataMain(const TDataMain&) = delete;
     TDataMain& operator=(const TDataMain&) = delete;
+
+    // Opens the database; a failure is logged and the program runs on without it. Creates no QObject
+    // (Qt takes the thread that makes the first QObject for its main thread), so the start-up runs it
+    // on a thread of its own while the application object is being built. Call once.
+    void OpenDatabase();
 
     const QString& AppPath() const { return FAppPath; }
     const QString& IniFile() const { return FIniFile; }
@@ -26,6 +37,7 @@ public:
 private:
     QString FAppPath;
     QString FIniFile;
+    QString FPassword;
     std::unique_ptr<TSqlLiteDB> FDb;
 };
 

@@ -100,21 +100,25 @@ int main(int argc, char* argv[])
     const TFilePlaces places = StartupPlaces(executable);
 
     // Opening the database is mostly the password's key derivation: it runs while the toolkit starts.
-    // Nothing else touches the data module until it is handed over here.
+    // The settings file is read here, before the other thread starts, and the opening itself creates no
+    // QObject: Qt takes the thread that makes the first one for its main thread. Nothing else touches
+    // the data module until it is handed over here.
+    auto pending = std::make_unique<TDataMain>(places, TDataMain::OpenLater);
 #ifdef ALMANOVA_STARTUP_PROBE
     qint64 openNanos = 0; // read only after the hand-over
 #endif
-    std::future<std::unique_ptr<TDataMain>> opening = std::async(std::launch::async, [&] {
+    std::future<std::unique_ptr<TDataMain>> opening =
+        std::async(std::launch::async, [&, data = std::move(pending)]() mutable {
 #ifdef ALMANOVA_STARTUP_PROBE
-        QElapsedTimer clock;
-        clock.start();
-        auto data = std::make_unique<TDataMain>(places);
-        openNanos = clock.nsecsElapsed();
-        return data;
+            QElapsedTimer clock;
+            clock.start();
+            data->OpenDatabase();
+            openNanos = clock.nsecsElapsed();
 #else
-        return std::make_unique<TDataMain>(places);
+            data->OpenDatabase();
 #endif
-    });
+            return std::move(data);
+        });
 
     QApplication app(argc, argv);
     // Tool windows such as the notes window do not keep the program alive; the main window does.

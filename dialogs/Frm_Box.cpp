@@ -7,6 +7,7 @@
 #include "dialogs/NoteIcons.h"
 #include "dialogs/WindowPlace.h"
 #include "platform/Desktop.h"
+#include "platform/ScreenClamp.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
 #include "storage/Settings.h"
@@ -168,9 +169,15 @@ void TFrm_Box::FormShow()
 {
     const TSettings ini(FIniFile);
     // Width and height have fixed defaults, so they always read as a number.
-    resize(*ini.Read(settings::NotesWidth), *ini.Read(settings::NotesHeight));
-    const QPoint centred = CentredIn(ScreenAreaOf(*this), size());
-    move(ini.Read(settings::NotesLeft).value_or(centred.x()), ini.Read(settings::NotesTop).value_or(centred.y()));
+    const QSize storedSize(*ini.Read(settings::NotesWidth), *ini.Read(settings::NotesHeight));
+    const QPoint centred = CentredIn(ScreenAreaOf(*this), storedSize);
+    const QPoint storedPlace(ini.Read(settings::NotesLeft).value_or(centred.x()),
+                             ini.Read(settings::NotesTop).value_or(centred.y()));
+    // Stored bounds are used as they are unless they would put the window out of reach or make it
+    // larger than the screen.
+    const QRect bounds = KeepReachable(storedPlace, storedSize, AvailableScreenAreas());
+    resize(bounds.size());
+    move(bounds.topLeft());
     // Every opening starts on a new note, replaced by the newest stored one when there is any.
     FNoteMode.clear();
     FNoteId = 0;

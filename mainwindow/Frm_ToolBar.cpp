@@ -190,8 +190,9 @@ void TFrm_ToolBar::FormShow()
     R_Memo->hide();
 
     const QRect screen = ScreenArea();
-    move(FSettings.Read(settings::FormLeft).value_or(screen.x() + screen.width() - width()),
-         FSettings.Read(settings::FormTop).value_or(screen.y()));
+    const QPoint stored(FSettings.Read(settings::FormLeft).value_or(screen.x() + screen.width() - width()),
+                        FSettings.Read(settings::FormTop).value_or(screen.y()));
+    move(KeepReachable(stored, size(), AvailableScreenAreas()).topLeft()); // never out of reach
 
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));

@@ -7,7 +7,8 @@
 namespace almanova {
 
 // One running instance per user and program name: a lock file in the user's runtime directory. A lock
-// left behind by a crashed instance is taken over.
+// without a live owner is taken over: one left behind by a crashed instance, and an empty or garbled
+// one that no process holds, however old.
 class TSingleInstance {
 public:
     // False when another live process holds the lock of that name.

@@ -2,12 +2,12 @@
 
 #include "core/Text.h"
 #include "storage/IniFile.h"
+#include "storage/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -76,17 +76,13 @@ void SetAutoRun(const QString& Name, bool Enable, const QString& executablePath)
         return;
     if (!QDir().mkpath(AutostartDir()))
         return;
-    QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString content = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=%1\n"
                                            "Exec=%2\n"
                                            "X-GNOME-Autostart-enabled=true\n")
                                 .arg(Name, QuotedExec(program));
-    file.write(content.toUtf8());
-    file.commit();
+    ReplaceFile(entry, content.toUtf8());
 }
 
 } // namespace almanova

@@ -1,9 +1,10 @@
 #include "storage/IniFile.h"
 
 #include "core/Text.h"
+#include "storage/PrivateFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QVector>
 #include <optional>
 
 namespace almanova {
@@ -11,20 +12,51 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 254;
 
-QStringList ReadLines(const QString& fileName)
+// One line of the file as it is stored: its bytes, its line break (CR LF, CR, LF or none at the end of
+// the file) and its text for matching. A line the writer does not change goes back byte for byte, in
+// whatever encoding it came.
+struct Line {
+    QByteArray Bytes;
+    QByteArray Break;
+    QString Text;
+};
+
+struct Content {
+    bool Readable = true; // false: the file exists but could not be read
+    QVector<Line> Lines;
+};
+
+Content ReadContent(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Byte order marks are never content, however many an editor left. One kept at the start of the
-    // first line would be written back as the file's mark and dropped on the next read, so a rewrite
-    // would turn a line that is no section header into one.
-    QString text = QString::fromUtf8(file.readAll());
-    qsizetype marks = 0;
-    while (marks < text.size() && text[marks] == QChar(0xFEFF))
-        ++marks;
-    text.remove(0, marks);
-    return SplitMemoLines(text);
+        return {!file.exists(), {}};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {false, {}};
+    Content content;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
+        const QByteArray lineBytes = bytes.mid(start, end - start);
+        content.Lines.append({lineBytes, bytes.mid(end, next - end), QString::fromUtf8(lineBytes)});
+        start = next;
+    }
+    // Byte order marks are never content, however many an editor left: they are kept in the file but
+    // do not hide a section header.
+    if (!content.Lines.isEmpty()) {
+        QString& first = content.Lines.front().Text;
+        qsizetype marks = 0;
+        while (marks < first.size() && first[marks] == QChar(0xFEFF))
+            ++marks;
+        first.remove(0, marks);
+    }
+    return content;
 }
 
 // The section name of a "[Section]" line.
@@ -58,11 +90,12 @@ struct Location {
     qsizetype Key = -1;          // index of the key's line
 };
 
-Location Find(const QStringList& lines, const QString& section, const QString& key)
+Location Find(const QVector<Line>& lines, const QString& section, const QString& key)
 {
     Location at;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = SectionOf(lines[i])) {
+        const QString& text = lines[i].Text;
+        if (const auto name = SectionOf(text)) {
             if (at.Section >= 0)
                 break; // the next section ends ours
             if (SameName(*name, section)) {
@@ -73,10 +106,10 @@ Location Find(const QStringList& lines, const QString& section, const QString& k
         }
         if (at.Section < 0)
             continue;
-        if (!Trim(lines[i]).isEmpty())
+        if (!Trim(text).isEmpty())
             at.SectionEnd = i + 1;
         if (at.Key < 0) {
-            const auto keyLine = KeyLineOf(lines[i]);
+            const auto keyLine = KeyLineOf(text);
             if (keyLine && SameName(keyLine->Key, key))
                 at.Key = i;
         }
@@ -91,15 +124,33 @@ QString OneLine(const QString& text)
     return line;
 }
 
+const QByteArray NewLineBreak = QByteArrayLiteral("\r\n");
+
+// Inserts a new line; the line before it gets a break if it ended the file without one.
+void InsertLine(QVector<Line>& lines, qsizetype at, const QString& text)
+{
+    if (at > 0 && lines[at - 1].Break.isEmpty())
+        lines[at - 1].Break = NewLineBreak;
+    lines.insert(at, Line{text.toUtf8(), NewLineBreak, text});
+}
+
+QByteArray Join(const QVector<Line>& lines)
+{
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.Bytes + line.Break;
+    return bytes;
+}
+
 } // namespace
 
 QString ReadIni(const QString& Section, const QString& Key, const QString& FileName)
 {
-    const QStringList lines = ReadLines(FileName);
+    const QVector<Line> lines = ReadContent(FileName).Lines;
     const Location at = Find(lines, Trim(Section), Trim(Key));
     if (at.Key < 0)
         return {};
-    QString value = KeyLineOf(lines[at.Key])->Value;
+    QString value = KeyLineOf(lines[at.Key].Text)->Value;
     if (value.size() > MaxValueLength) {
         value.truncate(MaxValueLength);
         if (value.back().isHighSurrogate())
@@ -108,34 +159,33 @@ QString ReadIni(const QString& Section, const QString& Key, const QString& FileN
     return value;
 }
 
-void WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName)
+bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName)
 {
     const QString section = Trim(OneLine(Section));
     const QString key = Trim(OneLine(Key));
     if (section.isEmpty() || key.isEmpty() || section.contains(u']') || key.contains(u'='))
-        return;
+        return false;
 
-    QStringList lines = ReadLines(FileName);
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    const QString keyLine = key + u'=' + OneLine(Value);
+    Content content = ReadContent(FileName);
+    if (!content.Readable)
+        return false; // rewriting a file we could not read would lose it
+    QVector<Line>& lines = content.Lines;
+    const QByteArray before = Join(lines);
     const Location at = Find(lines, section, key);
     if (at.Key >= 0) {
-        lines[at.Key] = KeyLineOf(lines[at.Key])->Key + u'=' + OneLine(Value);
+        Line& line = lines[at.Key];
+        line.Text = KeyLineOf(line.Text)->Key + u'=' + OneLine(Value);
+        line.Bytes = line.Text.toUtf8();
     } else if (at.Section >= 0) {
-        lines.insert(at.SectionEnd, keyLine);
+        InsertLine(lines, at.SectionEnd, key + u'=' + OneLine(Value));
     } else {
-        if (!lines.isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(keyLine);
+        if (!lines.isEmpty() && !Trim(lines.back().Text).isEmpty())
+            InsertLine(lines, lines.size(), QString());
+        InsertLine(lines, lines.size(), u'[' + section + u']');
+        InsertLine(lines, lines.size(), key + u'=' + OneLine(Value));
     }
-
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write((JoinMemoLines(lines) + QStringLiteral("\r\n")).toUtf8());
-    file.commit();
+    const QByteArray after = Join(lines);
+    return after == before || ReplaceFile(FileName, after);
 }
 
 } // namespace almanova

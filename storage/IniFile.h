@@ -10,9 +10,11 @@ namespace almanova {
 // file, section or key.
 QString ReadIni(const QString& Section, const QString& Key, const QString& FileName);
 
-// Creates the file, section and key as needed, or replaces the key's value. The file is replaced as a
-// whole (a new file renamed over the old), so it is never left half-written. Line breaks in the value
-// become blanks, so a value can never add lines of its own. Failures are ignored.
-void WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName);
+// Creates the file, section and key as needed, or replaces the key's value. Every other line is written
+// back byte for byte, whatever its encoding. The file is replaced as a whole and only once the new one
+// is fully on the disk (see ReplaceFile), so a failed write leaves the old file as it was; a new file
+// is private to its owner. Line breaks in the value become blanks, so a value can never add lines of
+// its own. False when the file could not be written; callers may ignore it.
+bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName);
 
 } // namespace almanova

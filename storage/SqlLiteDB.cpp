@@ -2,10 +2,14 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
+#include "storage/PrivateFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <thread>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -18,6 +22,15 @@ struct StmtDeleter {
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 const QString NotOpen = QStringLiteral("database is not open");
+
+// How long a statement waits for another connection's lock before it gives up: long enough for
+// another program's transaction, short enough not to look frozen.
+constexpr int BusyTimeoutMs = 3000;
+// At start-up a file still locked after the busy time-out is opened again until this much has passed.
+constexpr qint64 OpenDeadlineMs = 10000;
+constexpr auto OpenRetryPause = std::chrono::milliseconds(100);
+
+bool IsLock(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
 
 QString ColumnText(sqlite3_stmt* stmt, int column)
 {
@@ -215,6 +228,57 @@ QString TSqlLiteDB::LastError() const
     return FDConn ? QString::fromUtf8(sqlite3_errmsg(FDConn.get())) : NotOpen;
 }
 
+namespace {
+
+struct Connection {
+    std::shared_ptr<sqlite3> Db;
+    QString Error;
+    bool Locked = false; // failed on another connection's lock
+};
+
+// Connects, sets the key and checks the whole file once.
+Connection Connect(const QByteArray& file, const QByteArray& key)
+{
+    Connection c;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The connection closes when its last user (the wrapper or an open query) lets go.
+    std::shared_ptr<sqlite3> conn(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
+    if (rc != SQLITE_OK) {
+        c.Error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        return c;
+    }
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        c.Error = QString::fromUtf8(sqlite3_errmsg(raw));
+        return c;
+    }
+    // The key is only tried on the first read. A full check also refuses a damaged file before
+    // anything is written to it, so a file we cannot read is left exactly as it was.
+    QString error;
+    StmtPtr check = Prepare(raw, QStringLiteral("PRAGMA quick_check"), error);
+    if (!check) {
+        c.Locked = IsLock(sqlite3_errcode(raw));
+        c.Error = error;
+        return c;
+    }
+    const int step = sqlite3_step(check.get());
+    if (step != SQLITE_ROW) {
+        c.Locked = IsLock(step);
+        c.Error = QString::fromUtf8(sqlite3_errmsg(raw));
+        return c;
+    }
+    const QString verdict = ColumnText(check.get(), 0);
+    if (verdict != QStringLiteral("ok")) {
+        c.Error = QStringLiteral("database disk image is malformed: ") + verdict;
+        return c;
+    }
+    c.Db = std::move(conn);
+    return c;
+}
+
+} // namespace
+
 bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
 {
     const auto fail = [](const QString& error) {
@@ -224,33 +288,21 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     if (FDConn)
         return fail(QStringLiteral("the database is already open"));
 
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(sDBFile).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // The connection closes when its last user (this wrapper or an open query) lets go.
-    std::shared_ptr<sqlite3> conn(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
-    if (rc != SQLITE_OK)
-        return fail(raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc)));
-
+    // A new file is the user's alone from its first byte; SQLite takes an empty file as a new database.
+    MakePrivateFile(sDBFile);
+    const QByteArray file = QFile::encodeName(sDBFile);
     const QByteArray key = sPwd.toUtf8();
-    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(raw)));
-
-    // The key is only tried on the first read. A full check also refuses a damaged file before
-    // anything is written to it, so a file we cannot read is left exactly as it was.
-    QString error;
-    StmtPtr check = Prepare(raw, QStringLiteral("PRAGMA quick_check"), error);
-    if (!check)
-        return fail(error);
-    const int step = sqlite3_step(check.get());
-    if (step != SQLITE_ROW)
-        return fail(QString::fromUtf8(sqlite3_errmsg(raw)));
-    const QString verdict = ColumnText(check.get(), 0);
-    if (verdict != QStringLiteral("ok"))
-        return fail(QStringLiteral("database disk image is malformed: ") + verdict);
-    check.reset();
-
-    FDConn = std::move(conn);
+    QElapsedTimer clock;
+    clock.start();
+    Connection c = Connect(file, key);
+    // Another program may hold the file for longer than one time-out, for instance a backup.
+    while (c.Locked && clock.elapsed() < OpenDeadlineMs) {
+        std::this_thread::sleep_for(OpenRetryPause);
+        c = Connect(file, key);
+    }
+    if (!c.Db)
+        return fail(c.Error);
+    FDConn = std::move(c.Db);
     CreateTables();
     return true;
 }
@@ -261,11 +313,7 @@ bool TSqlLiteDB::wLog(const QString& sTxt, const QString& sFileName)
     const QDateTime now = CurrentDateTime();
     const QString line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + sTxt
         + QStringLiteral("\r\n");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = line.toUtf8();
-    return file.write(bytes) == bytes.size();
+    return AppendToFile(path, line.toUtf8());
 }
 
 bool TSqlLiteDB::ExistObject(const QString& sName, bool viewsOnly)

@@ -70,15 +70,18 @@ public:
     bool Commit();
     bool Rollback();
 
-    // Connects (creating an empty, encrypted file when none exists), checks the password and creates
-    // the missing tables. A wrong password, a file that is no database or a damaged one is logged,
-    // leaves the connection closed and the file untouched. Call once per instance.
+    // Connects (creating an empty, encrypted file, private to its owner, when none exists), checks the
+    // password and creates the missing tables. A file locked by another connection is waited for (a few
+    // seconds per try, tried again for some seconds more); every later statement also waits a few
+    // seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
+    // leaves the connection closed and the file's content untouched. Call once per instance. Touches
+    // no QObject, so it may run on another thread before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
 
-    // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8. A relative name
-    // is taken from the program's directory, never the current one. Never throws; false when the
-    // line could not be written.
+    // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8 (a new log is
+    // private to its owner). A relative name is taken from the program's directory, never the current
+    // one. Never throws; false when the line could not be written whole. Touches no QObject.
     static bool wLog(const QString& sTxt, const QString& sFileName);
 
     // Name lookups, without regard to letter case.

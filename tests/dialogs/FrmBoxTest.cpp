@@ -276,6 +276,24 @@ TEST_F(FrmBoxTest, DefaultLeftAndTopCentreTheStoredSize)
               QRect(screen.x() + (screen.width() - 301) / 2, screen.y() + (screen.height() - 201) / 2, 301, 201));
 }
 
+TEST_F(FrmBoxTest, HostileBoundsKeepTheWindowWithinTheScreen)
+{
+    const char* const inis[] = {
+        "[Frm_Box]\nWidth=100000\nHeight=100000\n",
+        "[Frm_Box]\nWidth=100000\nHeight=100000\nLeft=0\nTop=0\n",
+        "[Frm_Box]\nLeft=100000\nTop=-100000\n",
+        "[Frm_Box]\nWidth=2147483647\nHeight=2147483647\nLeft=-2147483648\nTop=2147483647\n",
+    };
+    for (const char* ini : inis) {
+        Dir.Write(QStringLiteral("Almanova.ini"), ini);
+        Open();
+        const QRect screen = Box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(Box->geometry())) << ini;
+        EXPECT_FALSE(Box->grab().isNull()) << ini;
+        delete Box.data();
+    }
+}
+
 TEST_F(FrmBoxTest, PressingOnThePanelOrTheTitleMovesTheWindow)
 {
     Open();

@@ -145,6 +145,25 @@ TEST_F(MainWindowTest, ThePositionWrittenAtCloseIsWhereTheNextStartOpens)
     EXPECT_EQ(Start().pos(), QPoint(100, 200));
 }
 
+TEST_F(MainWindowTest, APositionOffEveryScreenIsBroughtBackOnIt)
+{
+    const struct {
+        const char* Left;
+        const char* Top;
+        QPoint Expected;
+    } cases[] = {
+        {"100000", "100000", {Screen().right() + 1 - 280, Screen().bottom() + 1 - 250}},
+        {"-100000", "-100000", Screen().topLeft()},
+        {"-2147483648", "2147483647", {Screen().left(), Screen().bottom() + 1 - 250}},
+    };
+    for (const auto& c : cases) {
+        SetIni("Main", "FormLeft", c.Left);
+        SetIni("Main", "FormTop", c.Top);
+        EXPECT_EQ(Start().pos(), c.Expected) << c.Left << "," << c.Top;
+        Quit();
+    }
+}
+
 TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
 {
     SetIni("Main", "Weather", "True");

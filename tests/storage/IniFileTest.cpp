@@ -66,6 +66,33 @@ TEST_F(IniFileTest, KeepsTheRestOfTheFileWhenWriting)
               QByteArrayLiteral("; my notes\r\n[Main]\r\nFormLeft=1\r\nFormTop=2\r\n\r\n[Color]\r\nNL=Blue\r\n"));
 }
 
+TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte)
+{
+    // GBK text as a Windows editor leaves it, line breaks of every kind, byte order marks.
+    const QByteArray comment = "; \xce\xd2\xb5\xc4\xc9\xe8\xd6\xc3";
+    const QByteArray picture = "BackFile=C:\\\xcd\xbc\xc6\xac\\\xb1\xb3\xbe\xb0.jpg";
+    const struct {
+        QByteArray Before;
+        const char* Section;
+        const char* Key;
+        const char* Value;
+        QByteArray After;
+    } cases[] = {
+        {comment + "\r\n[Main]\r\n" + picture + "\nFormLeft=1\r\n", "Main", "FormLeft", "2",
+         comment + "\r\n[Main]\r\n" + picture + "\nFormLeft=2\r\n"},
+        {"[Main]\r\n" + picture, "Main", "FormTop", "5", "[Main]\r\n" + picture + "\r\nFormTop=5\r\n"},
+        {"[Main]\rWeather=True\r" + comment + "\n", "Color", "NL", "Red",
+         "[Main]\rWeather=True\r" + comment + "\n\r\n[Color]\r\nNL=Red\r\n"},
+        {"\xEF\xBB\xBF[Main]\r\nleft=1\r\n\r\n\r\n[TMD]\n" + comment, "main", "top", "2",
+         "\xEF\xBB\xBF[Main]\r\nleft=1\r\ntop=2\r\n\r\n\r\n[TMD]\n" + comment},
+    };
+    for (const auto& c : cases) {
+        Dir.Write("Almanova.ini", c.Before);
+        EXPECT_TRUE(WriteIni(c.Section, c.Key, c.Value, Ini));
+        EXPECT_EQ(Dir.Read("Almanova.ini"), c.After) << c.Before.toStdString();
+    }
+}
+
 TEST_F(IniFileTest, AValueCannotAddLinesOfItsOwn)
 {
     Write("Main", "BackFile", "/pics/a.png\r\n[Database]\r\nPassword=x");

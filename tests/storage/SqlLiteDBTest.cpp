@@ -5,6 +5,10 @@
 #include "tests/support/DbFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -254,6 +258,74 @@ TEST_P(SqlLiteDBBadFileTest, IsRefusedLoggedAndLeftAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqlLiteDBBadFileTest, ::testing::Values("other-password", "text", "truncated"));
+
+// Another program holding the database's exclusive lock: the sqlcipher client inside an exclusive
+// transaction for the given time. The constructor returns once the lock is taken.
+class TLockingProcess {
+public:
+    TLockingProcess(const QString& file, int holdSeconds, const QString& marker)
+    {
+        const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+        if (client.isEmpty())
+            ADD_FAILURE() << "sqlcipher is not installed (scripts/setup installs it)";
+        FProcess.start(client, {file});
+        FProcess.waitForStarted(10000);
+        FProcess.write(QStringLiteral("PRAGMA key='382640';\nBEGIN EXCLUSIVE;\nSELECT count(*) FROM sqlite_master;\n"
+                                      ".system touch '%1'\n.system sleep %2\nCOMMIT;\n")
+                           .arg(marker)
+                           .arg(holdSeconds)
+                           .toUtf8());
+        FProcess.closeWriteChannel();
+        FProcess.waitForBytesWritten(10000);
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(marker) && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        Locked.start();
+    }
+    ~TLockingProcess() { FProcess.waitForFinished(20000); }
+    TLockingProcess(const TLockingProcess&) = delete;
+    TLockingProcess& operator=(const TLockingProcess&) = delete;
+
+    QElapsedTimer Locked; // since the lock was taken
+
+private:
+    QProcess FProcess;
+};
+
+TEST(SqlLiteDBLockTest, OpeningWaitsForALockHeldTwoSeconds)
+{
+    TTempAppDir dir;
+    const QString file = dir.File(QStringLiteral("myData.sdb"));
+    {
+        TSqlLiteDB db;
+        ASSERT_TRUE(db.Open(file, TestPassword));
+        db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {"kept", "2019-05-07"});
+    }
+    TLockingProcess other(file, 2, dir.File(QStringLiteral("locked")));
+    TSqlLiteDB db;
+    EXPECT_TRUE(db.Open(file, TestPassword));
+    EXPECT_GE(other.Locked.elapsed(), 1500); // it did wait for the other program
+    std::unique_ptr<TSqlQuery> q;
+    db.GetSQL(q, QStringLiteral("select F_Memo from RJ_Table"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("F_Memo")), QStringLiteral("kept"));
+    EXPECT_EQ(QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))), QString());
+}
+
+TEST(SqlLiteDBLockTest, ASaveWaitsForALockHeldOneSecond)
+{
+    TTempAppDir dir;
+    const QString file = dir.File(QStringLiteral("myData.sdb"));
+    TSqlLiteDB db;
+    ASSERT_TRUE(db.Open(file, TestPassword));
+    TLockingProcess other(file, 1, dir.File(QStringLiteral("locked")));
+    EXPECT_TRUE(db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {"saved", "2019-05-07"}));
+    EXPECT_GE(other.Locked.elapsed(), 700);
+    std::unique_ptr<TSqlQuery> q;
+    db.GetSQL(q, QStringLiteral("select F_Memo from RJ_Table"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("F_Memo")), QStringLiteral("saved"));
+    EXPECT_EQ(QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))), QString());
+}
 
 TEST(SqlLiteDBOpenTest, ZeroLengthFileBecomesANewDatabase)
 {
