@@ -1,9 +1,11 @@
 #include "holidays/HolidayFeed.h"
 
 #include "core/Clock.h"
+#include "core/PrivateFile.h"
 #include "core/Text.h"
 #include "holidays/HolidayStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace almanova {
@@ -35,12 +37,16 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder)
     return years;
 }
 
-bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log,
-                       const TFileWrite& write)
+bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log)
 {
     QString error;
-    const bool applied = ParseHolidayYear(reply, year, &error)
-        && WriteFileAtomically(HolidayFilePath(dataFolder, year), reply, &error, write);
+    bool applied = ParseHolidayYear(reply, year, &error).has_value();
+    if (applied) {
+        const QString path = HolidayFilePath(dataFolder, year);
+        applied = QDir().mkpath(QFileInfo(path).absolutePath()) && ReplaceFile(path, reply);
+        if (!applied)
+            error = path + QStringLiteral(": 无法写入");
+    }
     if (!applied && log)
         log(QStringLiteral(" Err:[节假日数据 %1 未采用: %2]").arg(year).arg(error));
     return applied;

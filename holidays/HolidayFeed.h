@@ -1,6 +1,5 @@
 #pragma once
 
-#include "holidays/AtomicFile.h"
 #include "holidays/HolidayYear.h"
 
 #include <QList>
@@ -22,8 +21,7 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder);
 
 // Takes a fetched document for `year`: a valid one replaces the cached file atomically and gives true;
 // anything else (a refused document, a failed write) is logged, leaves the cached file as it was and
-// gives false. After true, the store must Reload(year). `write` is for tests (see WriteFileAtomically).
-bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log,
-                       const TFileWrite& write = {});
+// gives false. After true, the store must Reload(year). The cached file is private to its owner.
+bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log);
 
 } // namespace almanova

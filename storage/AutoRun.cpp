@@ -2,7 +2,7 @@
 
 #include "core/Text.h"
 #include "storage/IniFile.h"
-#include "storage/PrivateFile.h"
+#include "core/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "storage/IniFile.h"
 
 #include "core/Text.h"
-#include "storage/PrivateFile.h"
+#include "core/PrivateFile.h"
 
 #include <QFile>
 #include <QVector>

@@ -2,7 +2,7 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
-#include "storage/PrivateFile.h"
+#include "core/PrivateFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>

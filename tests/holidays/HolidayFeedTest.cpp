@@ -4,6 +4,7 @@
 #include "holidays/HolidaySettings.h"
 #include "holidays/HolidayStore.h"
 #include "tests/holidays/HolidayTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace almanova {
 namespace {
 
 using test::HolidayDocument;
+using test::TFileSizeLimit;
 using test::THolidayFolder;
 using test::Utf8;
 
@@ -124,43 +126,34 @@ TEST(HolidayFeed, ARefusedReplyChangesNothing)
     }
 }
 
-struct TFailingWrite {
-    const char* Label;
-    TFileWrite Write;
-};
-
-// A write that fails part-way leaves the old file, and no temporary file, behind.
+// A write that stops part-way (the disk fills up) leaves the old file, and no temporary file, behind.
 TEST(HolidayFeed, AFailedWriteKeepsTheOldFile)
 {
-    const TFailingWrite cases[] = {
-        {"half written", [](QIODevice& file, const QByteArray& content) {
-             return file.write(content.left(content.size() / 2));
-         }},
-        {"write error", [](QIODevice& file, const QByteArray& content) {
-             file.write(content);
-             return qint64(-1);
-         }},
-        {"more bytes than given", [](QIODevice& file, const QByteArray& content) {
-             file.write(content + content);
-             return qint64(content.size());
-         }},
-    };
     const QByteArray reply = HolidayDocument(2026, {{"国庆节", "2026-10-01", true}});
-    for (const TFailingWrite& c : cases) {
-        SCOPED_TRACE(c.Label);
-        THolidayFolder folder;
-        folder.WriteYear(2026, OldYear());
-        EXPECT_FALSE(ApplyHolidayReply(folder.Path(), 2026, reply, folder.Log(), c.Write));
-        EXPECT_EQ(folder.ReadYear(2026), OldYear());
-        EXPECT_EQ(folder.Files(), QStringList{QStringLiteral("2026.json")});
-        EXPECT_EQ(folder.Logged.size(), 1);
-
+    THolidayFolder folder;
+    folder.WriteYear(2026, OldYear());
+    THolidayFolder empty;
+    {
+        const TFileSizeLimit full(reply.size() / 2);
+        EXPECT_FALSE(ApplyHolidayReply(folder.Path(), 2026, reply, folder.Log()));
         // Without an old file, a failed write leaves none.
-        THolidayFolder empty;
-        EXPECT_FALSE(ApplyHolidayReply(empty.Path(), 2026, reply, empty.Log(), c.Write));
-        EXPECT_FALSE(QFile::exists(empty.File(2026)));
-        EXPECT_TRUE(empty.Files().isEmpty());
+        EXPECT_FALSE(ApplyHolidayReply(empty.Path(), 2026, reply, empty.Log()));
     }
+    EXPECT_EQ(folder.ReadYear(2026), OldYear());
+    EXPECT_EQ(folder.Files(), QStringList{QStringLiteral("2026.json")});
+    EXPECT_EQ(folder.Logged.size(), 1);
+    EXPECT_FALSE(QFile::exists(empty.File(2026)));
+    EXPECT_TRUE(empty.Files().isEmpty());
+}
+
+TEST(HolidayFeed, TheCachedFileIsPrivate)
+{
+    THolidayFolder folder;
+    ASSERT_TRUE(ApplyHolidayReply(folder.Path(), 2026, HolidayDocument(2026, {{"国庆节", "2026-10-01", true}}),
+                                  folder.Log()));
+    EXPECT_EQ(QFile::permissions(folder.File(2026)) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
 }
 
 void Stamp(const QString& path, const QDateTime& modified)

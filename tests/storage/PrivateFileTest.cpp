@@ -1,9 +1,10 @@
 #include "storage/AutoRun.h"
 #include "storage/IniFile.h"
-#include "storage/PrivateFile.h"
+#include "core/PrivateFile.h"
 #include "storage/SqlLiteDB.h"
 
 #include "tests/support/DbFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QDir>
@@ -19,32 +20,8 @@
 namespace almanova {
 namespace {
 
+using test::TFileSizeLimit;
 using test::TTempAppDir;
-
-// While it lives, no file of this process can grow past the limit: a write that reaches it stops
-// there half done and the next one fails (EFBIG), the way a disk fills up under a writer.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FPrevious);
-        FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FPrevious;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FPrevious);
-        std::signal(SIGXFSZ, FPreviousHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit FPrevious {};
-    void (*FPreviousHandler)(int) = nullptr;
-};
 
 mode_t ModeOf(const QString& path)
 {

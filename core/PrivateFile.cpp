@@ -1,4 +1,4 @@
-#include "storage/PrivateFile.h"
+#include "core/PrivateFile.h"
 
 #include <QFile>
 #include <QFileInfo>
