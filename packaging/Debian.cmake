@@ -1,7 +1,6 @@
 # The Debian package: cmake --build <dir> --target package gives almanova_<version>_<arch>.deb with the
 # files of the install component "deb" under /usr. Its dependencies come from the shared libraries the
 # program links (dpkg-shlibdeps).
-include(GNUInstallDirs)
 
 set(ALMANOVA_DESKTOP_EXEC almanova)
 set(ALMANOVA_DESKTOP_ICON almanova)
