@@ -10,6 +10,9 @@ namespace almanova {
 // file, section or key.
 QString ReadIni(const QString& Section, const QString& Key, const QString& FileName);
 
+// Whether the file has a line for the key in that section, whatever its value (an empty value too).
+bool IniKeyExists(const QString& Section, const QString& Key, const QString& FileName);
+
 // Creates the file, section and key as needed, or replaces the key's value. The file is replaced as a
 // whole (a new file renamed over the old), so it is never left half-written. Line breaks in the value
 // become blanks, so a value can never add lines of its own. Failures are ignored.
