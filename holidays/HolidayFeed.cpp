@@ -4,6 +4,7 @@
 #include "core/PrivateFile.h"
 #include "core/Text.h"
 #include "holidays/HolidayStore.h"
+#include "weather/WeatherClient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,91 @@ bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& re
     if (!applied && log)
         log(QStringLiteral(" Err:[节假日数据 %1 未采用: %2]").arg(year).arg(error));
     return applied;
+}
+
+THolidayFeed::THolidayFeed(THolidayStore& store, QString dataFolder, TSource source, THolidayLog log,
+                           int timeoutMs, QObject* parent)
+    : QObject(parent)
+    , FStore(store)
+    , FDataFolder(std::move(dataFolder))
+    , FSource(std::move(source))
+    , FLog(std::move(log))
+    , FTimeoutMs(timeoutMs)
+{
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, &THolidayFeed::Timer_HolidayTimer);
+    NewClient();
+}
+
+// The client says nothing of which request a reply answers: a fresh one leaves every reply still on
+// its way unheard.
+void THolidayFeed::NewClient()
+{
+    if (FClient) {
+        FClient->disconnect(this);
+        FClient->deleteLater();
+    }
+    FClient = new TWeatherClient(FTimeoutMs, this);
+    connect(FClient, &TWeatherClient::BodyReceived, this, &THolidayFeed::Received);
+    connect(FClient, &TWeatherClient::RequestFailed, this, &THolidayFeed::Failed);
+}
+
+void THolidayFeed::Start() { FTimer.start(0); }
+
+void THolidayFeed::Stop()
+{
+    FTimer.stop();
+    FWaiting.clear();
+    if (FCurrentYear != 0)
+        NewClient();
+    FCurrentYear = 0;
+}
+
+void THolidayFeed::Timer_HolidayTimer()
+{
+    FTimer.start(DailyInterval);
+    if (!IsIdle())
+        return; // the last check is still running
+    FSourceOfRun = FSource ? FSource() : QString();
+    if (Trim(FSourceOfRun).isEmpty())
+        return; // fetching is off
+    FWaiting = HolidayYearsToFetch(FDataFolder);
+    FetchNext();
+}
+
+void THolidayFeed::FetchNext()
+{
+    FCurrentYear = 0;
+    if (FWaiting.isEmpty())
+        return;
+    const int year = FWaiting.takeFirst();
+    const QUrl url = HolidayUrl(FSourceOfRun, year);
+    if (url.isEmpty() || !FClient->Fetch(url, kMaxHolidayFileBytes)) {
+        if (FLog)
+            FLog(QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]"));
+        FWaiting.clear();
+        return;
+    }
+    FCurrentYear = year;
+}
+
+void THolidayFeed::Received(const QByteArray& body)
+{
+    const int year = FCurrentYear;
+    if (ApplyHolidayReply(FDataFolder, year, body, FLog)) {
+        FStore.Reload(year);
+        emit YearUpdated(year);
+    }
+    FetchNext();
+}
+
+void THolidayFeed::Failed()
+{
+    const int year = FCurrentYear;
+    if (FLog)
+        FLog(QStringLiteral(" Err:[节假日数据 %1 下载失败: %2]").arg(year).arg(
+            HolidayUrl(FSourceOfRun, year).toString(QUrl::RemoveUserInfo)));
+    FetchNext();
 }
 
 } // namespace almanova

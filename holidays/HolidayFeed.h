@@ -3,8 +3,12 @@
 #include "holidays/HolidayYear.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 namespace almanova {
 
@@ -23,5 +27,60 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder);
 // anything else (a refused document, a failed write) is logged, leaves the cached file as it was and
 // gives false. After true, the store must Reload(year). The cached file is private to its owner.
 bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log);
+
+class THolidayStore;
+class TWeatherClient;
+
+// Keeps the cached yearly files up to date: right after Start (the window calls it once the calendar
+// is painted) and then once a day, the years HolidayYearsToFetch names are fetched one after the
+// other from "<source><year>.json". A valid reply replaces the cached file and the store's year, and
+// is announced; a failed or refused one is logged and changes nothing. Requests run in the background
+// and are bounded in time and size, so no server can hold up the caller.
+class THolidayFeed : public QObject {
+    Q_OBJECT
+
+public:
+    using TSource = std::function<QString()>;
+
+    static constexpr int DailyInterval = 24 * 60 * 60 * 1000;
+
+    // source gives the "Source" setting at each check (empty: off); the store and the data folder are
+    // the ones the grid reads. timeoutMs bounds each request.
+    THolidayFeed(THolidayStore& store, QString dataFolder, TSource source, THolidayLog log, int timeoutMs,
+                 QObject* parent = nullptr);
+
+    // The first check comes as soon as control is back in the event loop, then one a day.
+    void Start();
+    // No further checks; a reply still on its way is dropped.
+    void Stop();
+    // Checks now, unless a check is still running; the daily timer calls it.
+    void Timer_HolidayTimer();
+
+    // No request in flight and none waiting.
+    bool IsIdle() const { return FCurrentYear == 0; }
+    // Started and stopped by the feed alone.
+    const QTimer& Timer_Holiday() const { return FTimer; }
+
+signals:
+    // The store holds new days for the year.
+    void YearUpdated(int year);
+
+private:
+    void NewClient();
+    void FetchNext();
+    void Received(const QByteArray& body);
+    void Failed();
+
+    THolidayStore& FStore;
+    QString FDataFolder;
+    TSource FSource;
+    THolidayLog FLog;
+    int FTimeoutMs;
+    QTimer FTimer;
+    TWeatherClient* FClient = nullptr;
+    QList<int> FWaiting;
+    QString FSourceOfRun;
+    int FCurrentYear = 0; // the year on its way, 0 when none
+};
 
 } // namespace almanova

@@ -5,6 +5,19 @@
 
 namespace almanova {
 
+QString HolidayText(const THolidayInfo& info)
+{
+    switch (info.Mark) {
+    case THolidayMark::OffDay:
+        return info.Name + QStringLiteral(" 放假");
+    case THolidayMark::WorkingWeekend:
+        return info.Name + QStringLiteral(" 调休上班");
+    case THolidayMark::None:
+        break;
+    }
+    return {};
+}
+
 QString HolidayFilePath(const QString& dataFolder, int year)
 {
     return QDir(dataFolder).filePath(QStringLiteral("holidays/%1.json").arg(year));

@@ -19,6 +19,9 @@ struct THolidayInfo {
     QString Name;    // the holiday the day belongs to ("国庆节"); empty for THolidayMark::None
 };
 
+// How the day reads in a day's description: "国庆节 放假", "国庆节 调休上班"; empty for an ordinary day.
+QString HolidayText(const THolidayInfo& info);
+
 // "<dataFolder>/holidays/<year>.json": where the feed keeps a year and the store looks for it.
 QString HolidayFilePath(const QString& dataFolder, int year);
 

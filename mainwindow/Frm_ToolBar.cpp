@@ -3,8 +3,10 @@
 #include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FilePlaces.h"
 #include "core/Text.h"
 #include "dialogs/Dialogs.h"
+#include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
@@ -20,6 +22,8 @@
 #include "platform/ShapeEffect.h"
 #include "platform/WindowDrag.h"
 #include "storage/Settings.h"
+#include "storage/SqlLiteDB.h"
+#include "weather/WeatherClient.h"
 
 #include <QAction>
 #include <QLabel>
@@ -41,6 +45,8 @@ namespace {
 constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
+
+void LogLine(const QString& line) { TSqlLiteDB::wLog(line, QStringLiteral("Log.txt")); }
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -70,6 +76,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , FDb(db)
     , FSettings(iniFile)
+    , FHolidayStore(FilePlaces().Data, LogLine)
 {
     setObjectName(QStringLiteral("Frm_ToolBar"));
     setWindowTitle(QStringLiteral("工具条"));
@@ -111,6 +118,9 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
 
     Reminders = new TReminderBars(FDb, *this);
     Weather = new TWeatherFeed(FSettings, this);
+    Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
+                                [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
+                                TWeatherClient::DefaultTimeoutMs, this);
     FDrag = new TWindowDrag(*this);
     connect(FDrag, &TWindowDrag::Finished, this, &TFrm_ToolBar::DragFinished);
     new TClickThrough(*this); // owned by the window
@@ -141,6 +151,7 @@ void TFrm_ToolBar::WireComponents()
     connect(R_Box, &TSettingsPanel::WeatherChanged, Weather, &TWeatherFeed::Chk_WeatherChange);
 
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
+    connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
 }
 
 void TFrm_ToolBar::SetGrid(TDateGrid* grid)
@@ -198,6 +209,7 @@ void TFrm_ToolBar::FormShow()
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
+    FDateGrid->Holidays = &FHolidayStore;
     SetGrid(FDateGrid.get());
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
     R_Box->LoadSettings();
@@ -222,6 +234,7 @@ void TFrm_ToolBar::FormClose()
         return;
     FClosed = true;
     Weather->Stop();
+    Holidays->Stop();
     Reminders->ClearReminders(); // stops its timer too
     SetGrid(nullptr);
     FDateGrid.reset();
@@ -327,8 +340,14 @@ void TFrm_ToolBar::DragFinished()
 
 void TFrm_ToolBar::R_ToolBarPaint()
 {
-    if (FDateGrid)
-        FDateGrid->DrawGrid();
+    if (!FDateGrid)
+        return;
+    FDateGrid->DrawGrid();
+    // The holiday files are looked at once the month is on the screen, never before.
+    if (!FPainted) {
+        FPainted = true;
+        Holidays->Start();
+    }
 }
 
 void TFrm_ToolBar::ShowForecast(const TWeatherFeed::TForecast& days)

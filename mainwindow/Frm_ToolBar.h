@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "holidays/HolidayStore.h"
 #include "mainwindow/WeatherFeed.h"
 #include "storage/Settings.h"
 
@@ -16,6 +17,7 @@ class QToolButton;
 namespace almanova {
 
 class TDateGrid;
+class THolidayFeed;
 class TMemoPanel;
 class TQtCanvas;
 class TReminderBars;
@@ -32,16 +34,20 @@ class TWindowDrag;
 // Who owns what, and how they talk. The window is the one place that wires its components; none of
 // them includes another's header or this one.
 //   TFrm_ToolBar   the month grid (built at show, dropped at close), the calendar shape, the month
-//                  buttons, the menu, the window's position (FormLeft/FormTop) and the drag. Hands the
-//                  grid to the components and connects their signals.
+//                  buttons, the menu, the window's position (FormLeft/FormTop) and the drag, and the
+//                  holiday store the grid marks its days from. Hands the grid to the components and
+//                  connects their signals.
 //   TMemoPanel     the day memo and the year plan: reads and writes RJ_Table and YearPlan_Table, sets
 //                  the memo marks of the grid. Says Opened, Closed, CalendarChanged, TitlePressed.
 //   TSettingsPanel the look of the grid and the three behaviour boxes; reads and writes the look,
 //                  TOPMOST and Weather settings. Says Opened, Closed, CalendarOpacityChanged,
-//                  LookChanged, StayOnTopChanged, WeatherChanged.
+//                  LookChanged, StayOnTopChanged, WeatherChanged. Also the grid's holiday marks
+//                  (Holidays) and first weekday (FirstDay).
 //   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
 //                  window puts the weather into the grid's cells.
 //   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo.
+//   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
+//                  calendar is painted, then daily. Says YearUpdated; the window repaints.
 // Each timer is started and stopped by its owner only; the window asks through the owner's methods.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
@@ -105,6 +111,7 @@ public:
     QAction* Menu_Close = nullptr;
     TReminderBars* Reminders = nullptr;
     TWeatherFeed* Weather = nullptr;
+    THolidayFeed* Holidays = nullptr;
 
 signals:
     void Closed();
@@ -129,11 +136,13 @@ private:
 
     TSqlLiteDB& FDb;
     TSettings FSettings;
+    THolidayStore FHolidayStore;
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;
     bool FShown = false;
     bool FClosed = false;
+    bool FPainted = false;
     // What the drag that is running was started for.
     bool FSelectAfterDrag = false;
     QPoint FPressPosition;

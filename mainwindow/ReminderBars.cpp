@@ -28,6 +28,20 @@ constexpr quint32 NumberBound = 100000;
 
 bool Spinning(const TRow& row) { return row.FA->propertyName() == Spin; }
 
+// "今天 春节 放假", "今天 调休上班"; empty for an ordinary day.
+QString HolidayReminder(const THolidayInfo& info)
+{
+    switch (info.Mark) {
+    case THolidayMark::OffDay:
+        return QStringLiteral("今天 ") + info.Name + QStringLiteral(" 放假");
+    case THolidayMark::WorkingWeekend:
+        return QStringLiteral("今天 调休上班");
+    case THolidayMark::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TReminderBars::TReminderBars(TSqlLiteDB& db, QWidget& window)
@@ -92,6 +106,7 @@ void TReminderBars::ShowReminders(int day)
     if (DayKey(date) != DayKey(CurrentDate()))
         return;
     AddReminderRow(cell.Weather);
+    AddReminderRow(HolidayReminder(FGrid->HolidayOf(cell)));
     AddReminderRow(cell.Caption);
     for (const QString& line : ReadMemoLines(date))
         AddReminderRow(line);

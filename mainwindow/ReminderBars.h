@@ -30,9 +30,9 @@ struct TRow {
     QLabel* Txt = nullptr;
 };
 
-// Today's reminders: a few seconds after start-up, the weather, the festival and the memo lines of
-// today slide in as bars under the calendar. A click spins a bar away and the bars below it close
-// the gap. The bars are always today's: a month on display that does not hold today gives none.
+// Today's reminders: a few seconds after start-up, the weather, the day off or working weekend, the
+// festival and the memo lines of today slide in as bars under the calendar. A click spins a bar away
+// and the bars below it close the gap. The bars are always today's: a month on display that does not hold today gives none.
 class TReminderBars : public QObject {
     Q_OBJECT
 

@@ -125,6 +125,10 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
     connect(Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
     connect(Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
+    Chk_Holidays = CheckBox(this, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
+    Chk_Monday = CheckBox(this, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
+    connect(Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
+    connect(Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
     connect(Chk_Weather, &QCheckBox::toggled, this, [this](bool on) {
         FSettings.Write(settings::Weather, on);
         emit WeatherChanged(on);
@@ -151,6 +155,8 @@ void TSettingsPanel::LoadSettings()
         FGrid->YFtmd = static_cast<float>(FSettings.Read(settings::YFTenths) * 0.1);
         FGrid->NLtmd = static_cast<float>(FSettings.Read(settings::NLTenths) * 0.1);
         FGrid->BackFile = FSettings.Read(settings::BackFile);
+        FGrid->ShowHolidays = FSettings.Read(settings::HolidayMarks);
+        FGrid->SetFirstDay(FSettings.Read(settings::FirstDay).value_or(0));
     }
     emit CalendarOpacityChanged(FSettings.Read(settings::CalendarTenths) * 0.1);
     Chk_Weather->setChecked(FSettings.Read(settings::Weather));
@@ -173,6 +179,11 @@ void TSettingsPanel::Menu_SetClick(qreal calendarOpacity)
     Cmb_XQ->SetColor(FGrid->XQColor);
     Cmb_YF->SetColor(FGrid->YFColor);
     Edt_BackFile->setText(FGrid->BackFile);
+    {
+        const QSignalBlocker holidays(Chk_Holidays), monday(Chk_Monday);
+        Chk_Holidays->setChecked(FGrid->ShowHolidays);
+        Chk_Monday->setChecked(FGrid->FirstDay() == 1);
+    }
     show();
     emit Opened();
 }
@@ -221,6 +232,22 @@ void TSettingsPanel::SetBackFile(const QString& path)
     }
 }
 
+void TSettingsPanel::Chk_HolidaysChange()
+{
+    if (FGrid) {
+        FGrid->ShowHolidays = Chk_Holidays->isChecked();
+        emit LookChanged();
+    }
+}
+
+void TSettingsPanel::Chk_MondayChange()
+{
+    if (FGrid) {
+        FGrid->SetFirstDay(Chk_Monday->isChecked() ? 1 : 0);
+        emit LookChanged();
+    }
+}
+
 void TSettingsPanel::Btn_SaveClick()
 {
     const TSettings& ini = FSettings;
@@ -233,6 +260,8 @@ void TSettingsPanel::Btn_SaveClick()
     ini.Write(settings::YFColor, Cmb_YF->Color());
     ini.Write(settings::XQColor, Cmb_XQ->Color());
     ini.Write(settings::BackFile, Edt_BackFile->text());
+    ini.Write(settings::HolidayMarks, Chk_Holidays->isChecked());
+    ini.Write(settings::FirstDay, Chk_Monday->isChecked() ? 1 : 0);
     hide();
     emit Closed();
 }
@@ -283,11 +312,15 @@ void TSettingsPanel::resizeEvent(QResizeEvent* event)
     Edt_BackFile->resize(ColorBoxWidth - ClearButtonWidth, LineHeight);
     SpeedButton1->setGeometry(Edt_BackFile->geometry().right() + 1, Edt_BackFile->y(), ClearButtonWidth, LineHeight);
 
-    // The bottom line: 17 high, 10 above the bottom edge.
-    const int line = height() - 10 - CheckLineHeight;
+    // Two lines of check boxes at the bottom, 17 high, 5 apart, the lower one 10 above the bottom edge:
+    // the three behaviours, then the holiday marks and the week's first day.
+    const int bottomLine = height() - 10 - CheckLineHeight;
+    const int line = bottomLine - RowGap - CheckLineHeight;
     Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
     Chk_Weather->setGeometry(Chk_Auto->geometry().right() + 1 + CheckGap, line, 100, CheckLineHeight);
     Chk_Top->setGeometry(Chk_Weather->geometry().right() + 1 + CheckGap, line, 57, CheckLineHeight);
+    Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
+    Chk_Monday->setGeometry(Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
 }
 
 } // namespace almanova

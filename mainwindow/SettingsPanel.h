@@ -20,12 +20,13 @@ class TSettings;
 
 // R_Box: the panel under the calendar that tunes the calendar's look and three behaviours: start at
 // login, the weather and always on top. The look changes live while the panel is open and is stored
-// only by the save button, the one way to close it; the check boxes act and store at once.
+// only by the save button, the one way to close it; the three behaviour boxes act and store at once.
+// The holiday marks and the week's first day belong to the look.
 class TSettingsPanel : public TShape {
     Q_OBJECT
 
 public:
-    static constexpr int PanelHeight = 309;
+    static constexpr int PanelHeight = 331;
 
     // The settings must outlive the panel.
     TSettingsPanel(const TSettings& settings, QWidget* parent);
@@ -52,7 +53,10 @@ public:
     // Chooses the background picture, or clears it ("X").
     void Edt_BackFileClick();
     void SpeedButton1Click();
-    // Stores the nine appearance settings and closes the panel.
+    // The holiday marks on or off, the week from Monday or from Sunday: the grid follows at once.
+    void Chk_HolidaysChange();
+    void Chk_MondayChange();
+    // Stores the appearance settings and closes the panel.
     void Btn_SaveClick();
     void Chk_AutoChange();
     void Chk_TopChange();
@@ -76,6 +80,8 @@ public:
     QCheckBox* Chk_Auto = nullptr;
     QCheckBox* Chk_Weather = nullptr;
     QCheckBox* Chk_Top = nullptr;
+    QCheckBox* Chk_Holidays = nullptr;
+    QCheckBox* Chk_Monday = nullptr;
 
 signals:
     void Opened();

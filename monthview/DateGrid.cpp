@@ -20,9 +20,6 @@ namespace {
 // A surface size in whole units; a size that is no number counts as 0.
 qint32 WholeUnits(float size) { return std::isfinite(size) ? static_cast<qint32>(std::clamp(size, 0.0f, 1e6f)) : 0; }
 
-// Sunday 1 to Saturday 7.
-int WeekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
-
 // The indexes of the cells that match, in list order.
 template <typename Match>
 QList<qint32> CellsWhere(const TAbmCellList& cells, Match match)
@@ -49,10 +46,40 @@ TDateGrid::TDateGrid(TCanvas& C, TSqlLiteDB& Db)
 }
 
 // Day cells sit 2 units left of the header columns.
-TRectF TDateGrid::CellRect(int weekday, int row) const
+TRectF TDateGrid::CellRect(int column, int row) const
 {
-    return TRectF{static_cast<float>(iLeft + iCellWidth * (weekday - 1) - 2), static_cast<float>(iTop + iCellHeight * row),
-                  static_cast<float>(iLeft + iCellWidth * weekday - 2), static_cast<float>(iTop + iCellHeight * (row + 1))};
+    return TRectF{static_cast<float>(iLeft + iCellWidth * column - 2), static_cast<float>(iTop + iCellHeight * row),
+                  static_cast<float>(iLeft + iCellWidth * (column + 1) - 2),
+                  static_cast<float>(iTop + iCellHeight * (row + 1))};
+}
+
+// Sunday is 0 in QDate's dayOfWeek() % 7.
+int TDateGrid::ColumnOf(const QDate& date) const { return (date.dayOfWeek() % 7 - FFirstDay + 7) % 7; }
+
+void TDateGrid::LayOutCells()
+{
+    int row = 1;
+    for (qint32 i = 0; i < Cells.Count(); ++i) {
+        AbmCell cell = Cells.Items.GetItem(i);
+        const int column = ColumnOf(DateOf(cell.Date));
+        cell.Rect = CellRect(column, row);
+        Cells.Items.SetItem(i, cell);
+        if (column == 6)
+            ++row;
+    }
+}
+
+void TDateGrid::SetFirstDay(int firstDay)
+{
+    FFirstDay = firstDay == 1 ? 1 : 0;
+    LayOutCells();
+}
+
+THolidayInfo TDateGrid::HolidayOf(const AbmCell& cell) const
+{
+    if (!Holidays || !ShowHolidays)
+        return {};
+    return Holidays->Lookup(DateOf(cell.Date));
 }
 
 void TDateGrid::Init(TDateTime CurDate)
@@ -67,22 +94,18 @@ void TDateGrid::Init(TDateTime CurDate)
 
     Cells.Clear();
     Cells.SelectIndex = -1;
-    int row = 1;
     for (int d = 1; d <= days; ++d) {
         const QDate day = first.addDays(d - 1);
-        const int weekday = WeekdayOf(day);
         AbmCell cell;
         cell.ID = d;
-        cell.Rect = CellRect(weekday, row);
         cell.Date = EncodeDate(day);
         cell.Name = LunarKey(cell.Date);
         cell.Select = day == today;
         if (cell.Select)
             Cells.SelectIndex = d - 1;
         Cells.Append(cell);
-        if (weekday == 7)
-            ++row;
     }
+    LayOutCells();
     LoadFestivals();
     LoadMemos();
 }
@@ -92,7 +115,8 @@ QString TDateGrid::DayTooltipAt(float X, float Y) const
     const qint32 i = Cells.GetIndex(X, Y);
     if (i < 0 || i >= Cells.Count())
         return {};
-    return DayDescription(Cells.Items.GetItem(i), FUserFestivals.value(i));
+    const AbmCell cell = Cells.Items.GetItem(i);
+    return DayDescription(cell, FUserFestivals.value(i), HolidayText(HolidayOf(cell)));
 }
 
 // Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,

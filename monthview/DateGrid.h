@@ -2,6 +2,7 @@
 
 #include "core/AlphaColor.h"
 #include "core/DateTime.h"
+#include "holidays/HolidayStore.h"
 #include "monthview/CellList.h"
 #include "monthview/PictureCache.h"
 
@@ -16,8 +17,9 @@ namespace almanova {
 class TCanvas;
 class TSqlLiteDB;
 
-// One month as a grid of 7 columns (Sunday first) and 7 rows (the weekday header, then six week
-// rows) on a drawing surface: the day cells with their festival and memo marks, and their painting.
+// One month as a grid of 7 columns (Sunday or Monday first) and 7 rows (the weekday header, then six
+// week rows) on a drawing surface: the day cells with their festival, memo and holiday marks, and
+// their painting.
 class TDateGrid {
 public:
     // The geometry is taken from the surface's size now and kept. Neither the surface nor the
@@ -39,6 +41,18 @@ public:
     // festival of that day; empty where no day cell is.
     QString DayTooltipAt(float X, float Y) const;
 
+    // The weekday of the first column: 0 Sunday (the default), 1 Monday; any other value counts as 0.
+    // The cells of the month shown move to their new columns at once; the selection stays.
+    void SetFirstDay(int firstDay);
+    int FirstDay() const { return FFirstDay; }
+
+    // Whether the cell is a day off or a working weekend: from Holidays while ShowHolidays is on,
+    // otherwise none.
+    THolidayInfo HolidayOf(const AbmCell& cell) const;
+    // Not owned; must outlive the grid. Null: no holiday marks.
+    const THolidayStore* Holidays = nullptr;
+    bool ShowHolidays = true;
+
     TAbmCellList Cells;
 
     qint32 iTop = 1;
@@ -58,7 +72,10 @@ public:
     TDateTime Date = 0;
 
 private:
-    TRectF CellRect(int weekday, int row) const;
+    TRectF CellRect(int column, int row) const;
+    int ColumnOf(const QDate& date) const;
+    // Gives every cell its rectangle from its date: the week rows start at the first column.
+    void LayOutCells();
     void PaintCell(const AbmCell& Cell, const QDate& today);
     void LoadFestivals();
     void LoadMemos();
@@ -74,6 +91,7 @@ private:
     qint32 iCellWidth = 0;
     qint32 iCellHeight = 0;
     TPictureCache FPictures;
+    int FFirstDay = 0;
 };
 
 } // namespace almanova

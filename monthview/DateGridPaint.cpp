@@ -14,6 +14,13 @@ constexpr TAlphaColor RingColor = 0xFF0000FF;
 constexpr TAlphaColor FestivalDayColor = 0xFF0000FF;
 constexpr TAlphaColor TodayDiscColor = 0xFF808080;
 constexpr TAlphaColor MemoStarColor = 0xFFFF0000;
+// The holiday badge: white on red for a day off, white on grey for a working weekend, opaque so it
+// reads on any background picture.
+constexpr TAlphaColor OffDayBadgeColor = 0xFFE0201B;
+constexpr TAlphaColor WorkdayBadgeColor = 0xFF6B6B6B;
+constexpr TAlphaColor BadgeTextColor = 0xFFFFFFFF;
+constexpr float BadgeSize = 13;
+constexpr float BadgeTextSize = 10;
 // The year line sits this far below the grid's centre, where the month number's digits end.
 constexpr float YearLineOffset = 52;
 constexpr float YearLineSize = 12;
@@ -46,9 +53,10 @@ void TDateGrid::DrawGrid()
 
     // Date values 1 to 7 are Sunday 1899-12-31 to Saturday 1900-01-06.
     for (int i = 0; i < 7; ++i) {
+        const int weekday = (i + FirstDay()) % 7 + 1;
         CanvasX.SetFill(XQColor);
         CanvasX.SetFont(SongFamily, 13, true);
-        CanvasX.FillText(Area(iLeft + i * cw, iTop, iLeft + (i + 1) * cw, iTop + ch), WeekDayName(i + 1), true, XQtmd,
+        CanvasX.FillText(Area(iLeft + i * cw, iTop, iLeft + (i + 1) * cw, iTop + ch), WeekDayName(weekday), true, XQtmd,
                          TTextAlign::Center, TTextAlign::Center);
     }
 
@@ -73,7 +81,8 @@ void TDateGrid::DrawGrid()
 
 void TDateGrid::DrawCell(const AbmCell& Cell) { PaintCell(Cell, CurrentDate()); }
 
-// Layers from bottom to top: ring, weather icon, today disc, day number, lunar text, memo star.
+// Layers from bottom to top: ring, weather icon, today disc, day number, lunar text, memo star,
+// holiday badge.
 void TDateGrid::PaintCell(const AbmCell& Cell, const QDate& today)
 {
     const TRectF& r = Cell.Rect;
@@ -110,6 +119,18 @@ void TDateGrid::PaintCell(const AbmCell& Cell, const QDate& today)
         CanvasX.SetFont(SongFamily, 11, true);
         CanvasX.FillText(Area(r.Left + w / 2, r.Top, r.Right, r.Top + h / 2), QStringLiteral("★"), true, 1,
                          TTextAlign::Trailing, TTextAlign::Leading);
+    }
+
+    // In the top-left corner, over the weather picture.
+    const THolidayMark mark = HolidayOf(Cell).Mark;
+    if (mark != THolidayMark::None) {
+        const QRectF badge = Area(r.Left + 1, r.Top + 1, r.Left + 1 + BadgeSize, r.Top + 1 + BadgeSize);
+        CanvasX.SetFill(mark == THolidayMark::OffDay ? OffDayBadgeColor : WorkdayBadgeColor);
+        CanvasX.FillEllipse(badge, 1);
+        CanvasX.SetFill(BadgeTextColor);
+        CanvasX.SetFont(SongFamily, BadgeTextSize, true);
+        CanvasX.FillText(badge, mark == THolidayMark::OffDay ? QStringLiteral("休") : QStringLiteral("班"), false, 1,
+                         TTextAlign::Center, TTextAlign::Center);
     }
 }
 

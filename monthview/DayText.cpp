@@ -19,7 +19,7 @@ QString YearLine(TDateTime month)
     return year + u' ' + ganZhi + ZodiacName(midYear) + u'年';
 }
 
-QString DayDescription(const AbmCell& cell, const QStringList& userFestivals)
+QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, const QString& holiday)
 {
     const QDate day = DateOf(cell.Date);
     if (!day.isValid())
@@ -31,6 +31,8 @@ QString DayDescription(const AbmCell& cell, const QStringList& userFestivals)
     const QStringList festivals = DayFestivals(cell.Date);
     if (!festivals.isEmpty())
         lines << festivals.join(u' ');
+    if (!holiday.isEmpty())
+        lines << holiday;
     for (const QString& name : userFestivals) {
         if (!name.isEmpty())
             lines << name;

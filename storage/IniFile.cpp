@@ -159,6 +159,11 @@ QString ReadIni(const QString& Section, const QString& Key, const QString& FileN
     return value;
 }
 
+bool IniKeyExists(const QString& Section, const QString& Key, const QString& FileName)
+{
+    return Find(ReadContent(FileName).Lines, Trim(Section), Trim(Key)).Key >= 0;
+}
+
 bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName)
 {
     const QString section = Trim(OneLine(Section));

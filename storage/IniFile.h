@@ -10,6 +10,9 @@ namespace almanova {
 // file, section or key.
 QString ReadIni(const QString& Section, const QString& Key, const QString& FileName);
 
+// Whether the file has a line for the key in that section, whatever its value (an empty value too).
+bool IniKeyExists(const QString& Section, const QString& Key, const QString& FileName);
+
 // Creates the file, section and key as needed, or replaces the key's value. Every other line is written
 // back byte for byte, whatever its encoding. The file is replaced as a whole and only once the new one
 // is fully on the disk (see ReplaceFile), so a failed write leaves the old file as it was; a new file

@@ -20,7 +20,10 @@ void TSettings::WriteRaw(QStringView section, QStringView key, const QString& va
 
 bool TSettings::Read(const TFlagKey& key) const
 {
-    return Raw(key.Section, key.Key).compare(QLatin1String("True"), key.Case) == 0;
+    const QString value = Raw(key.Section, key.Key);
+    if (value.isEmpty())
+        return key.Default;
+    return value.compare(QLatin1String("True"), key.Case) == 0;
 }
 
 std::optional<int> TSettings::Read(const TIntKey& key) const
@@ -46,6 +49,13 @@ QString TSettings::Read(const TTextKey& key) const
     return value.isEmpty() ? key.Default.toString() : value;
 }
 
+QString TSettings::Read(const TSwitchTextKey& key) const
+{
+    if (!IniKeyExists(key.Section.toString(), key.Key.toString(), FFileName))
+        return key.Default.toString();
+    return Raw(key.Section, key.Key);
+}
+
 void TSettings::Write(const TFlagKey& key, bool value) const
 {
     WriteRaw(key.Section, key.Key, value ? QStringLiteral("True") : QStringLiteral("False"));
@@ -61,5 +71,10 @@ void TSettings::Write(const TColorKey& key, TAlphaColor value) const
 void TSettings::Write(const TTenthsKey& key, double value) const { WriteRaw(key.Section, key.Key, FloatToStr(value)); }
 
 void TSettings::Write(const TTextKey& key, const QString& value) const { WriteRaw(key.Section, key.Key, value); }
+
+void TSettings::Write(const TSwitchTextKey& key, const QString& value) const
+{
+    WriteRaw(key.Section, key.Key, value);
+}
 
 } // namespace almanova

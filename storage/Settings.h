@@ -12,11 +12,12 @@ namespace almanova {
 // text forms earlier versions wrote, so files from any version keep working.
 
 // "True" or "False". Read as true when the text is "True", or, for a key that ignores letter case, any
-// spelling of "true".
+// spelling of "true"; missing or empty: Default.
 struct TFlagKey {
     QStringView Section;
     QStringView Key;
     Qt::CaseSensitivity Case;
+    bool Default;
 };
 
 // A decimal integer. Missing or unreadable: Default, or nothing when the default depends on the screen.
@@ -48,6 +49,13 @@ struct TTextKey {
     QStringView Default;
 };
 
+// A text that the user may empty to turn something off. Missing: Default; present and empty: empty.
+struct TSwitchTextKey {
+    QStringView Section;
+    QStringView Key;
+    QStringView Default;
+};
+
 namespace settings {
 
 inline constexpr QStringView MainSection = u"Main";
@@ -56,12 +64,17 @@ inline constexpr QStringView TenthsSection = u"TMD";
 // The notes window's section is the window's name.
 inline constexpr QStringView NotesWindowSection = u"Frm_Box";
 inline constexpr QStringView DatabaseSection = u"Database";
+inline constexpr QStringView HolidaySection = u"Holiday";
 
 // The main window: position, behaviour and the background picture of the calendar.
 inline constexpr TIntKey FormLeft{MainSection, u"FormLeft", std::nullopt}; // default: at the right screen edge
 inline constexpr TIntKey FormTop{MainSection, u"FormTop", std::nullopt};   // default: the screen's top
-inline constexpr TFlagKey TopMost{MainSection, u"TOPMOST", Qt::CaseInsensitive};
-inline constexpr TFlagKey Weather{MainSection, u"Weather", Qt::CaseSensitive};
+inline constexpr TFlagKey TopMost{MainSection, u"TOPMOST", Qt::CaseInsensitive, false};
+inline constexpr TFlagKey Weather{MainSection, u"Weather", Qt::CaseSensitive, false};
+// The day-off and working-weekend marks of the grid.
+inline constexpr TFlagKey HolidayMarks{MainSection, u"Holidays", Qt::CaseSensitive, true};
+// The first column of the week: 0 Sunday, 1 Monday (any other value counts as 0).
+inline constexpr TIntKey FirstDay{MainSection, u"FirstDay", 0};
 inline constexpr TTextKey WeatherHost{MainSection, u"WeatherHost", u"www.weather.com.cn"}; // "host[:port]"
 inline constexpr TTextKey BackFile{MainSection, u"BackFile", u""};                          // a picture's path
 
@@ -82,6 +95,10 @@ inline constexpr TIntKey NotesWidth{NotesWindowSection, u"Width", 400};
 inline constexpr TIntKey NotesHeight{NotesWindowSection, u"Height", 300};
 inline constexpr TIntKey NotesLeft{NotesWindowSection, u"Left", std::nullopt}; // default: centred
 inline constexpr TIntKey NotesTop{NotesWindowSection, u"Top", std::nullopt};
+
+// Where the yearly holiday files come from: "<source><year>.json"; empty turns fetching off.
+inline constexpr TSwitchTextKey HolidaySource{HolidaySection, u"Source",
+                                              u"https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/"};
 
 // The database key; never logged or shown.
 inline constexpr QStringView DefaultDatabasePassword = u"382640";
@@ -104,12 +121,14 @@ public:
     TAlphaColor Read(const TColorKey& key) const;
     double Read(const TTenthsKey& key) const;
     QString Read(const TTextKey& key) const;
+    QString Read(const TSwitchTextKey& key) const;
 
     void Write(const TFlagKey& key, bool value) const;
     void Write(const TIntKey& key, int value) const;
     void Write(const TColorKey& key, TAlphaColor value) const;
     void Write(const TTenthsKey& key, double value) const;
     void Write(const TTextKey& key, const QString& value) const;
+    void Write(const TSwitchTextKey& key, const QString& value) const;
 
 private:
     QString Raw(QStringView section, QStringView key) const;

@@ -130,7 +130,20 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
         QUrl::StrictMode);
     if (!url.isValid())
         return false;
+    Start(url, MaxPageBytes, false);
+    return true;
+}
 
+bool TWeatherClient::Fetch(const QUrl& url, qsizetype maxBytes)
+{
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+        return false;
+    Start(url, maxBytes, true);
+    return true;
+}
+
+void TWeatherClient::Start(const QUrl& url, qsizetype maxBytes, bool bytes)
+{
     QNetworkRequest request(url);
     request.setRawHeader("Accept-Charset", "utf-8");
     // A code-page number rather than a coding name, as the service's clients send it. Setting the
@@ -149,18 +162,20 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(FTimeoutMs);
-    FPending[reply].Deadline = deadline;
+    TPending& pending = FPending[reply];
+    pending.Deadline = deadline;
+    pending.MaxBytes = maxBytes;
+    pending.Bytes = bytes;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { ReadArrived(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { Finish(reply); });
-    return true;
 }
 
 bool TWeatherClient::TakeArrived(QNetworkReply* reply, TPending& pending)
 {
     // One byte past the limit is enough to know the page is too large.
     if (!pending.TooLarge) {
-        pending.Body.append(reply->read(MaxPageBytes + 1 - pending.Body.size()));
-        pending.TooLarge = pending.Body.size() > MaxPageBytes;
+        pending.Body.append(reply->read(pending.MaxBytes + 1 - pending.Body.size()));
+        pending.TooLarge = pending.Body.size() > pending.MaxBytes;
     }
     return !pending.TooLarge;
 }
@@ -186,9 +201,11 @@ void TWeatherClient::Finish(QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QByteArray> page;
     if (!pending.TooLarge && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-        page = DecodeBody(pending.Body, reply->rawHeader("Content-Encoding"), MaxPageBytes);
+        page = DecodeBody(pending.Body, reply->rawHeader("Content-Encoding"), pending.MaxBytes);
     // Last: a receiver may delete this client.
-    if (page)
+    if (page && pending.Bytes)
+        emit BodyReceived(*page);
+    else if (page)
         emit PageReceived(QString::fromUtf8(*page));
     else
         emit RequestFailed();

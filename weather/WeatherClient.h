@@ -10,6 +10,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class QUrl;
 
 namespace almanova {
 
@@ -40,12 +41,18 @@ public:
     // sent, when the host is no valid host setting or the city code is not a plain code of letters
     // and digits.
     bool Request(const QString& hostAndPort, const QString& cityCode);
+    // GETs an http or https address the same way and returns at once; the body, as bytes, arrives
+    // through BodyReceived when it is at most maxBytes long. False, with nothing sent, for any other
+    // address.
+    bool Fetch(const QUrl& url, qsizetype maxBytes);
 
     // No request in flight.
     bool IsIdle() const { return FPending.empty(); }
 
 signals:
     void PageReceived(const QString& page);
+    // The reply of a Fetch.
+    void BodyReceived(const QByteArray& body);
     // A started request ended without a page.
     void RequestFailed();
 
@@ -53,10 +60,13 @@ private:
     struct TPending {
         QByteArray Body;
         QTimer* Deadline = nullptr;
+        qsizetype MaxBytes = MaxPageBytes;
+        bool Bytes = false; // a Fetch: the body goes out as it is
         bool TooLarge = false;
     };
 
-    // Appends what has arrived to the body; false once it is longer than MaxPageBytes.
+    void Start(const QUrl& url, qsizetype maxBytes, bool bytes);
+    // Appends what has arrived to the body; false once it is longer than MaxBytes.
     static bool TakeArrived(QNetworkReply* reply, TPending& pending);
     void ReadArrived(QNetworkReply* reply);
     void Finish(QNetworkReply* reply);

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(SingleInstanceRunTest, SecondStartLeavesAtOnceAndWritesNothing)
 {
-    Dir.Write(QStringLiteral("Almanova.ini"), "[Main]\r\nTOPMOST=True\r\nFormLeft=10\r\n");
+    // An empty holiday source: the test program fetches nothing from outside the machine.
+    Dir.Write(QStringLiteral("Almanova.ini"), "[Main]\r\nTOPMOST=True\r\nFormLeft=10\r\n[Holiday]\r\nSource=\r\n");
     First.start(Program, {});
     ASSERT_TRUE(First.waitForStarted(5000));
     // The first instance is up once its database exists.

@@ -1,8 +1,8 @@
 #include "holidays/HolidayFeed.h"
 
 #include "core/Clock.h"
-#include "holidays/HolidaySettings.h"
 #include "holidays/HolidayStore.h"
+#include "storage/Settings.h"
 #include "tests/holidays/HolidayTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -244,7 +244,7 @@ TEST(HolidayUrl, JoinsSourceAndYearForWebAddressesOnly)
         const QUrl url = HolidayUrl(QString::fromUtf8(c.Source), 2026);
         EXPECT_EQ(url.toString().toStdString(), c.Expected) << '"' << c.Source << '"';
     }
-    EXPECT_EQ(HolidayUrl(kDefaultHolidaySource, 2027).toString().toStdString(),
+    EXPECT_EQ(HolidayUrl(settings::HolidaySource.Default.toString(), 2027).toString().toStdString(),
               "https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/2027.json");
 }
 

@@ -37,6 +37,8 @@ protected:
     explicit TMainWindowFixture(const QDateTime& now = QDateTime(QDate(2019, 12, 15), QTime(10, 0)))
         : Clock(now)
     {
+        // No test reaches the holiday feed's public source; those that test the feed serve their own.
+        SetIni(QStringLiteral("Holiday"), QStringLiteral("Source"), QString());
     }
 
     void SetIni(const QString& section, const QString& key, const QString& value)

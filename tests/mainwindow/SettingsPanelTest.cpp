@@ -58,7 +58,8 @@ protected:
     }
     TDateGrid& Grid() const { return *Window->DateGrid(); }
 
-    // The lines of the settings file that are not empty, without their line ends.
+    // The lines of the settings file that are not empty, without their line ends and without the
+    // fixture's holiday source.
     QStringList IniLines() const
     {
         QStringList lines;
@@ -66,6 +67,8 @@ protected:
             if (!line.trimmed().isEmpty())
                 lines.append(line.trimmed());
         }
+        lines.removeAll(QStringLiteral("[Holiday]"));
+        lines.removeAll(QStringLiteral("Source="));
         return lines;
     }
 };
@@ -74,7 +77,7 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
 {
     TSettingsPanel& box = OpenPanel();
     ASSERT_TRUE(box.isVisible());
-    EXPECT_EQ(box.geometry(), QRect(3, 3 + 247 + 3, 274, 309));
+    EXPECT_EQ(box.geometry(), QRect(3, 3 + 247 + 3, 274, 331));
     EXPECT_DOUBLE_EQ(box.Opacity(), 0.7);
 
     // Rows from the top, none overlapping the next, all inside the panel.
@@ -96,9 +99,16 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
     EXPECT_EQ(box.SpeedButton1->x(), box.Edt_BackFile->geometry().right() + 1);
     for (QWidget* check : {static_cast<QWidget*>(box.Chk_Auto), static_cast<QWidget*>(box.Chk_Weather),
                            static_cast<QWidget*>(box.Chk_Top)}) {
-        EXPECT_EQ(check->geometry().bottom(), 309 - 10 - 1) << check->objectName().toStdString();
+        EXPECT_EQ(check->geometry().bottom(), 331 - 10 - 17 - 5 - 1) << check->objectName().toStdString();
         EXPECT_TRUE(box.rect().contains(check->geometry())) << check->objectName().toStdString();
     }
+    // The holiday marks and the week's first day on a line of their own under them.
+    for (QWidget* check : {static_cast<QWidget*>(box.Chk_Holidays), static_cast<QWidget*>(box.Chk_Monday)}) {
+        EXPECT_EQ(check->geometry().bottom(), 331 - 10 - 1) << check->objectName().toStdString();
+        EXPECT_TRUE(box.rect().contains(check->geometry())) << check->objectName().toStdString();
+    }
+    EXPECT_EQ(box.Chk_Holidays->text(), QStringLiteral("节假日"));
+    EXPECT_EQ(box.Chk_Monday->text(), QStringLiteral("周一开始"));
 
     const std::pair<TCaptionSlider*, const char*> sliders[] = {
         {box.TB_TMD, "窗口透明"}, {box.TB_YF, "月份字体透明度"}, {box.TB_XQ, "星期透明度"}, {box.TB_NL, "农历透明度"}};
@@ -259,7 +269,7 @@ TEST(SettingsPanelLocaleTest, SixAndAHalfUnderOtherLocales)
     }
 }
 
-TEST_F(SettingsPanelTest, SaveWritesExactlyTheNineKeysInOrderAndCloses)
+TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderAndCloses)
 {
     TSettingsPanel& box = OpenPanel();
     ASSERT_EQ(IniLines(), QStringList()); // the start wrote nothing
@@ -267,7 +277,8 @@ TEST_F(SettingsPanelTest, SaveWritesExactlyTheNineKeysInOrderAndCloses)
     QTest::mouseClick(box.Btn_Save, Qt::LeftButton);
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
-                                       "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile="}));
+                                       "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile=",
+                                       "Holidays=True", "FirstDay=0"}));
     EXPECT_TRUE(box.isHidden());
 }
 

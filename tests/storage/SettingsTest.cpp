@@ -105,5 +105,27 @@ TEST_F(SettingsTest, TopMostIgnoresLetterCaseAndBlanks)
     }
 }
 
+// The holiday marks are on and the week starts on Sunday until the file says otherwise; the holiday
+// source is the public one while the key is missing, and off once it is written empty.
+TEST_F(SettingsTest, HolidayKeysDefaultsAndSwitchingOff)
+{
+    EXPECT_TRUE(Ini.Read(settings::HolidayMarks));
+    EXPECT_EQ(Ini.Read(settings::FirstDay), 0);
+    EXPECT_EQ(Ini.Read(settings::HolidaySource), settings::HolidaySource.Default.toString());
+
+    Ini.Write(settings::HolidayMarks, false);
+    Ini.Write(settings::FirstDay, 1);
+    Ini.Write(settings::HolidaySource, QString());
+    EXPECT_FALSE(Ini.Read(settings::HolidayMarks));
+    EXPECT_EQ(Ini.Read(settings::FirstDay), 1);
+    EXPECT_EQ(Ini.Read(settings::HolidaySource), QString());
+    EXPECT_EQ(Dir.Read(QStringLiteral("Almanova.ini")),
+              QByteArray("[Main]\r\nHolidays=False\r\nFirstDay=1\r\n\r\n[Holiday]\r\nSource=\r\n"));
+
+    Dir.Write(QStringLiteral("Almanova.ini"), "[Holiday]\r\nSource= http://127.0.0.1:8080/h/ \r\n[Main]\r\nHolidays=\r\n");
+    EXPECT_EQ(Ini.Read(settings::HolidaySource), QStringLiteral("http://127.0.0.1:8080/h/"));
+    EXPECT_TRUE(Ini.Read(settings::HolidayMarks));  // empty: the default
+}
+
 } // namespace
 } // namespace almanova
