@@ -3,6 +3,7 @@
 #include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "dialogs/NoteIcons.h"
 #include "dialogs/WindowPlace.h"
@@ -26,7 +27,6 @@ namespace {
 
 // The window's settings file section is its name.
 const QString WindowName = settings::NotesWindowSection.toString();
-const QString ModeEdit = QStringLiteral("EDIT");
 
 constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "dialogs/FestivalList.h"
 #include "dialogs/WindowPlace.h"
@@ -24,10 +25,6 @@
 
 namespace almanova {
 namespace {
-
-const QString ModeAdd = QStringLiteral("ADD");
-const QString ModeEdit = QStringLiteral("EDIT");
-const QString ModeDel = QStringLiteral("DEL");
 
 constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
 constexpr TAlphaColor FieldsBorder = 0xFFFFE4C4; // bisque

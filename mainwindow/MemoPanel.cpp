@@ -2,6 +2,7 @@
 
 #include "core/Product.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
 #include "monthview/DateGrid.h"
@@ -19,9 +20,6 @@
 
 namespace almanova {
 namespace {
-
-const QString ModeAdd = QStringLiteral("ADD");
-const QString ModeEdit = QStringLiteral("EDIT");
 
 constexpr int TitleHeight = 33;
 constexpr int FooterHeight = 25;
