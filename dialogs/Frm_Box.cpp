@@ -64,7 +64,7 @@ TFrm_Box::TFrm_Box(TSqlLiteDB& db, const QString& iniFile, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
-    resize(400, 300);
+    resize(*settings::NotesWidth.Default, *settings::NotesHeight.Default);
     move(CentredIn(ScreenAreaOf(*this), size()));
 }
 
