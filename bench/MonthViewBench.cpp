@@ -3,9 +3,11 @@
 #include "core/AppPath.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FilePlaces.h"
 #include "monthview/DateGrid.h"
 #include "monthview/QtCanvas.h"
 #include "monthview/SongFont.h"
+#include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDir>
@@ -33,7 +35,7 @@ public:
     {
         SetAppPath(FDir.path());
         QDir(FDir.path()).mkdir(QStringLiteral("pic"));
-        if (!FDb.Open(AppPath() + QStringLiteral("myData.sdb"), QStringLiteral("382640")))
+        if (!FDb.Open(AppPath() + DatabaseFileName, settings::DefaultDatabasePassword.toString()))
             std::fprintf(stderr, "the database did not open\n");
         FillDatabase();
         WritePictures();

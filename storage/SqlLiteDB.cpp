@@ -2,6 +2,7 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "storage/Schema.h"
 
 #include <QFile>
@@ -151,7 +152,7 @@ bool ExecPlain(sqlite3* db, const char* sql)
 void LogError(const QString& error, const QString& statement)
 {
     TSqlLiteDB::wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + statement,
-                     QStringLiteral("Log.txt"));
+                     LogFileName);
 }
 
 } // namespace
@@ -218,7 +219,7 @@ QString TSqlLiteDB::LastError() const
 bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
 {
     const auto fail = [](const QString& error) {
-        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', QStringLiteral("Log.txt"));
+        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', LogFileName);
         return false;
     };
     if (FDConn)
@@ -342,7 +343,7 @@ bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
     QString lines;
     for (const QString& line : tSQL)
         lines += line + QStringLiteral("\r\n");
-    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, QStringLiteral("Log.txt"));
+    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, LogFileName);
     return false;
 }
 
