@@ -6,12 +6,12 @@
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
 #include "monthview/DateGrid.h"
+#include "platform/LeftClick.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QToolButton>
@@ -83,7 +83,7 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     QPalette footer = Text1->palette();
     footer.setColor(QPalette::WindowText, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
     Text1->setPalette(footer);
-    Text1->installEventFilter(this);
+    OnLeftClick(*Text1, [this] { Text1Click(); });
 
     FSpin = new QPropertyAnimation(this, "RotationAngle", this);
     FSpin->setStartValue(0.0);
@@ -213,11 +213,6 @@ bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress)
         emit TitlePressed();
-    if (watched == Text1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Text1->rect().contains(mouse->position().toPoint()))
-            Text1Click();
-    }
     return TShape::eventFilter(watched, event);
 }
 

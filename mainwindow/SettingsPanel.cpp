@@ -3,6 +3,7 @@
 #include "mainwindow/CaptionSlider.h"
 #include "mainwindow/ColorComboBox.h"
 #include "monthview/DateGrid.h"
+#include "platform/LeftClick.h"
 #include "storage/AutoRun.h"
 #include "storage/Settings.h"
 
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -113,7 +113,7 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     Edt_BackFile = new QLineEdit(this);
     Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
     Edt_BackFile->setReadOnly(true);
-    Edt_BackFile->installEventFilter(this);
+    OnLeftClick(*Edt_BackFile, [this] { Edt_BackFileClick(); });
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
@@ -248,16 +248,6 @@ void TSettingsPanel::Chk_TopChange()
 {
     emit StayOnTopChanged(Chk_Top->isChecked());
     FSettings.Write(settings::TopMost, Chk_Top->isChecked());
-}
-
-bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Edt_BackFile && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Edt_BackFile->rect().contains(mouse->position().toPoint()))
-            Edt_BackFileClick();
-    }
-    return TShape::eventFilter(watched, event);
 }
 
 void TSettingsPanel::resizeEvent(QResizeEvent* event)
