@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "dialogs/FestivalList.h"
 #include "dialogs/WindowPlace.h"
+#include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
@@ -67,13 +68,6 @@ private:
     }
 };
 
-QLabel* NewLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -118,14 +112,13 @@ void TFrm_Set::CreateControls()
     const int panelWidth = R_Back->width();
     const int panelHeight = R_Back->height();
 
-    Lab_Title = NewLabel(windowTitle(), R_Back);
+    Lab_Title = NewLabel(R_Back, QStringLiteral("Lab_Title"), windowTitle());
     Lab_Title->setGeometry(0, 0, panelWidth, 25);
     Lab_Title->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
-    SpeedButton1 = new QToolButton(R_Back);
+    SpeedButton1 = NewToolButton(R_Back, QStringLiteral("SpeedButton1"), QString(), {27, 20});
     SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setGeometry(panelWidth - 5 - 27, 5, 27, 20);
+    SpeedButton1->move(panelWidth - 5 - 27, 5);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
     // The right column under the title line: the fields, then one of the two button rows.
@@ -141,10 +134,10 @@ void TFrm_Set::CreateControls()
     rectangle2->SetStroke(FieldsBorder, 1);
     rectangle2->SetRadii(5, 5);
 
-    NewLabel(QStringLiteral("名称"), rectangle2)->move(13, 18);
+    NewLabel(rectangle2, QStringLiteral("Label1"), QStringLiteral("名称"))->move(13, 18);
     Edt_Name = new QLineEdit(rectangle2);
     Edt_Name->setGeometry(46, 16, 100, 22);
-    NewLabel(QStringLiteral("日期"), rectangle2)->move(12, 55);
+    NewLabel(rectangle2, QStringLiteral("Label2"), QStringLiteral("日期"))->move(12, 55);
     auto* dateField = new TMonthDayEdit(rectangle2);
     dateField->OnDayCorrected = [this](const QString& typed, const QString& shown) {
         FUnshownDate.clear();
@@ -199,12 +192,10 @@ void TFrm_Set::CreateControls()
     LV_Data->setStyleSheet(QStringLiteral("QListWidget { padding: 1px; }"));
     connect(LV_Data, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { LV_DataItemClick(item); });
 
-    Lab_Note = NewLabel(QString(), R_Back);
+    Lab_Note = NewLabel(R_Back, QStringLiteral("Lab_Note"));
     Lab_Note->setGeometry(20, column.bottom() + 1, column.right() - 20, 17);
     Lab_Note->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    QPalette notePalette = Lab_Note->palette();
-    notePalette.setColor(QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
-    Lab_Note->setPalette(notePalette);
+    SetLabelColor(*Lab_Note, QColor(0xC0, 0x30, 0x30));
 }
 
 void TFrm_Set::showEvent(QShowEvent* event)

@@ -13,6 +13,7 @@
 #include "monthview/DateGrid.h"
 #include "monthview/QtCanvas.h"
 #include "platform/ClickThrough.h"
+#include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/ScreenClamp.h"
 #include "platform/Shape.h"
@@ -49,13 +50,9 @@ void SetButtonOpacity(QToolButton& button, qreal opacity)
 
 QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& text, Qt::ArrowType arrow)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
+    QToolButton* button = NewToolButton(parent, name, text, {18, 60});
     button->setText(text);
-    button->setToolTip(text);
     button->setArrowType(arrow);
-    button->setAutoRaise(true);
-    button->resize(18, 60);
     return button;
 }
 
@@ -92,14 +89,10 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Btn_Next = MonthButton(this, QStringLiteral("Btn_Next"), QStringLiteral("下月"), Qt::RightArrow);
     connect(Btn_Pre, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_PreClick);
     connect(Btn_Next, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NextClick);
-    Btn_Now = new QToolButton(this);
-    Btn_Now->setObjectName(QStringLiteral("Btn_Now"));
+    Btn_Now = NewToolButton(this, QStringLiteral("Btn_Now"), QStringLiteral("记事本"), {32, 32});
     Btn_Now->setText(QStringLiteral("当前月"));
-    Btn_Now->setToolTip(QStringLiteral("记事本"));
     Btn_Now->setIcon(NotesIcon());
     Btn_Now->setIconSize(QSize(26, 26));
-    Btn_Now->setAutoRaise(true);
-    Btn_Now->resize(32, 32);
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
     Reminders = new TReminderBars(FDb, *this);

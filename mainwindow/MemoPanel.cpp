@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
 #include "monthview/DateGrid.h"
+#include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "storage/SqlLiteDB.h"
 
@@ -24,16 +25,6 @@ namespace {
 constexpr int TitleHeight = 33;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
-
-QToolButton* PanelButton(QWidget* parent, const QString& name, const QString& hint, const QSize& size)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->resize(size);
-    return button;
-}
 
 // The day of a "YYYY-MM-DD" text; invalid for any other text, so only a real day reaches a query.
 QDate DayOfKey(const QString& key)
@@ -55,16 +46,14 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     SetRadii(8, 8);
     resize(width(), PanelHeight);
 
-    Txt_Title = new QLabel(QStringLiteral("我的标题呀"), this);
-    Txt_Title->setObjectName(QStringLiteral("Txt_Title"));
-    Txt_Title->setTextFormat(Qt::PlainText);
+    Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), QStringLiteral("我的标题呀"));
     Txt_Title->installEventFilter(this);
 
-    Btn_Close = PanelButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
+    Btn_Close = NewToolButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
     Btn_Close->setText(QStringLiteral("X"));
-    Btn_YearPlan = PanelButton(this, QStringLiteral("Btn_YearPlan"), QStringLiteral("年计划"), {23, 22});
+    Btn_YearPlan = NewToolButton(this, QStringLiteral("Btn_YearPlan"), QStringLiteral("年计划"), {23, 22});
     Btn_YearPlan->setIcon(PlanIcon());
-    Btn_SaveMemo = PanelButton(this, QStringLiteral("Btn_SaveMemo"), QStringLiteral("保存"), {23, 22});
+    Btn_SaveMemo = NewToolButton(this, QStringLiteral("Btn_SaveMemo"), QStringLiteral("保存"), {23, 22});
     Btn_SaveMemo->setIcon(SaveIcon());
     connect(Btn_Close, &QToolButton::clicked, this, &TMemoPanel::Btn_CloseClick);
     connect(Btn_YearPlan, &QToolButton::clicked, this, &TMemoPanel::Btn_YearPlanClick);
@@ -75,14 +64,10 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     // Under the panel's opacity effect a viewport that fills itself would paint over the fade.
     Edt_Memo->viewport()->setAutoFillBackground(false);
 
-    Text1 = new QLabel(QStringView(product::Company).toString() + QStringLiteral(" 出品"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setTextFormat(Qt::PlainText);
+    Text1 = NewLabel(this, QStringLiteral("Text1"), QStringView(product::Company).toString() + QStringLiteral(" 出品"));
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setCursor(Qt::PointingHandCursor);
-    QPalette footer = Text1->palette();
-    footer.setColor(QPalette::WindowText, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
-    Text1->setPalette(footer);
+    SetLabelColor(*Text1, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
     OnLeftClick(*Text1, [this] { Text1Click(); });
 
     FSpin = new QPropertyAnimation(this, "RotationAngle", this);
