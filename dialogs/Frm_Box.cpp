@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/Shape.h"
+#include "platform/StockIcons.h"
 #include "platform/WindowDrag.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
@@ -93,7 +94,7 @@ void TFrm_Box::CreateControls()
     SetLabelColor(*Txt_Title, Qt::red);
     Txt_Title->installEventFilter(this);
     Btn_New = NoteButton(R_Memo, QStringLiteral("Btn_New"), NewNoteIcon(), QStringLiteral("新建"), {22, 23});
-    Btn_Save = NoteButton(R_Memo, QStringLiteral("Btn_Save"), SaveNoteIcon(), QStringLiteral("保存"), {22, 23});
+    Btn_Save = NoteButton(R_Memo, QStringLiteral("Btn_Save"), SaveIcon(), QStringLiteral("保存"), {22, 23});
     Btn_Close = NoteButton(R_Memo, QStringLiteral("Btn_Close"), ClearIcon(), QStringLiteral("关闭"), {27, 23});
     titleLine->addWidget(Txt_Title, 1);
     titleLine->addWidget(Btn_New);

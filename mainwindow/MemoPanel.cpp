@@ -8,6 +8,7 @@
 #include "monthview/DateGrid.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
+#include "platform/StockIcons.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDesktopServices>
