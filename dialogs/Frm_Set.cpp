@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -315,10 +314,7 @@ void TFrm_Set::Btn_YesClick()
 {
     const QString name = Trim(Edt_Name->text());
     if (name.isEmpty()) {
-        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("名称不能为空！"), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ShowMessage(this, QMessageBox::NoIcon, windowTitle(), QStringLiteral("名称不能为空！"));
         Edt_Name->setFocus();
         return;
     }

@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QUrl>
@@ -362,9 +361,7 @@ QString TFrm_ToolBar::AboutText()
 
 void TFrm_ToolBar::MenuItem3Click()
 {
-    QMessageBox box(QMessageBox::Information, QString::fromUtf16(product::Name), AboutText(), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowMessage(this, QMessageBox::Information, QString::fromUtf16(product::Name), AboutText());
 }
 
 void TFrm_ToolBar::Menu_CloseClick() { close(); }

@@ -30,4 +30,11 @@ void SetLabelColor(QLabel& label, const QColor& color)
     label.setPalette(palette);
 }
 
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace almanova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QSize>
 #include <QString>
 
@@ -20,5 +21,8 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QSt
 
 // The colour of a label's text.
 void SetLabelColor(QLabel& label, const QColor& color);
+
+// A modal message with an OK button, its text shown as it stands; returns when it is closed.
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
 
 } // namespace almanova
