@@ -30,8 +30,6 @@ namespace {
 // The window's settings file section is its name.
 const QString WindowName = settings::NotesWindowSection.toString();
 
-constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
-
 QToolButton* NoteButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint, const QSize& size)
 {
     QToolButton* button = NewToolButton(parent, name, hint, size);
@@ -75,7 +73,7 @@ void TFrm_Box::CreateControls()
     R_Memo = new TShape(this);
     R_Memo->setObjectName(QStringLiteral("R_Memo"));
     R_Memo->SetFill(0xFFFFFFFF);
-    R_Memo->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    SetPanelStroke(*R_Memo);
     R_Memo->SetRadii(10, 10);
     R_Memo->SetOpacity(0.8);
     windowLayout->addWidget(R_Memo);

@@ -26,7 +26,6 @@
 namespace almanova {
 namespace {
 
-constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
 constexpr TAlphaColor FieldsBorder = 0xFFFFE4C4; // bisque
 
 // An F_ID as it may be spliced into a statement: decimal digits only.
@@ -104,7 +103,7 @@ void TFrm_Set::CreateControls()
     R_Back->setObjectName(QStringLiteral("R_Back"));
     R_Back->setGeometry(rect().adjusted(3, 3, -3, -3));
     R_Back->SetFill(0xFFFFFFFF);
-    R_Back->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    SetPanelStroke(*R_Back);
     R_Back->SetRadii(10, 10);
     FDrag = new TWindowDrag(*this);
     connect(R_Back, &TShape::MouseDown, this, [this] { R_BackMouseDown(); });

@@ -43,7 +43,7 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     setObjectName(QStringLiteral("R_Memo"));
     SetFill(0xFFFFFFFF);
     SetOpacity(0.8);
-    SetStroke(0xFFA9A9A9, 2, Qt::RoundCap); // dark grey
+    SetPanelStroke(*this);
     SetRadii(8, 8);
     resize(width(), PanelHeight);
 
