@@ -97,13 +97,14 @@ struct TSurface {
 
     TSurface()
     {
-        Grid.NLColor = 0xFFFF0000;
-        Grid.XQColor = 0xFFFF0000;
-        Grid.YFColor = 0xFF808080;
-        Grid.GLColor = 0xFF000000;
-        Grid.XQtmd = 0.6f;
-        Grid.YFtmd = 0.3f;
-        Grid.NLtmd = 0.6f;
+        // The look of a program without settings.
+        Grid.NLColor = settings::NLColor.Default;
+        Grid.XQColor = settings::XQColor.Default;
+        Grid.YFColor = settings::YFColor.Default;
+        Grid.GLColor = settings::GLColor.Default;
+        Grid.XQtmd = static_cast<float>(settings::XQTenths.Default * 0.1);
+        Grid.YFtmd = static_cast<float>(settings::YFTenths.Default * 0.1);
+        Grid.NLtmd = static_cast<float>(settings::NLTenths.Default * 0.1);
     }
 };
 
