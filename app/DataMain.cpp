@@ -1,6 +1,7 @@
 #include "app/DataMain.h"
 
 #include "core/AppPath.h"
+#include "core/FilePlaces.h"
 #include "storage/Settings.h"
 
 #include <exception>
@@ -27,7 +28,7 @@ TDataMain::TDataMain(const TFilePlaces& places, OpenLaterTag)
 {
     SetFilePlaces(places);
     FAppPath = places.Data;
-    FIniFile = places.Settings + QStringLiteral("Almanova.ini");
+    FIniFile = places.Settings + SettingsFileName;
     FPassword = DatabasePassword(FIniFile);
 }
 
@@ -36,10 +37,10 @@ void TDataMain::OpenDatabase()
     try {
         FDb = std::make_unique<TSqlLiteDB>();
         // A database that cannot be opened is logged by Open; the program runs on without it.
-        FDb->Open(FAppPath + QStringLiteral("myData.sdb"), FPassword);
+        FDb->Open(FAppPath + DatabaseFileName, FPassword);
     } catch (const std::exception& e) {
         TSqlLiteDB::wLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
-                         QStringLiteral("Log.txt"));
+                         LogFileName);
         if (!FDb)
             FDb = std::make_unique<TSqlLiteDB>();
     }

@@ -133,11 +133,11 @@ int main(int argc, char* argv[])
     const QString readOnly = ReadOnlyProblem(places);
     if (!readOnly.isEmpty()) {
         std::fprintf(stderr, "%s\n", readOnly.toLocal8Bit().constData());
-        TSqlLiteDB::wLog(QStringLiteral(" Err:[") + readOnly + u']', QStringLiteral("Log.txt"));
+        TSqlLiteDB::wLog(QStringLiteral(" Err:[") + readOnly + u']', LogFileName);
     }
     const QString limits = PlatformLimits(QGuiApplication::platformName());
     if (!limits.isEmpty())
-        TSqlLiteDB::wLog(limits, QStringLiteral("Log.txt"));
+        TSqlLiteDB::wLog(limits, LogFileName);
 #ifdef ALMANOVA_STARTUP_PROBE
     probe.Note("open", openNanos);
 #endif

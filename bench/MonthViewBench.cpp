@@ -3,9 +3,11 @@
 #include "core/AppPath.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/FilePlaces.h"
 #include "monthview/DateGrid.h"
 #include "monthview/QtCanvas.h"
 #include "monthview/SongFont.h"
+#include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDir>
@@ -33,7 +35,7 @@ public:
     {
         SetAppPath(FDir.path());
         QDir(FDir.path()).mkdir(QStringLiteral("pic"));
-        if (!FDb.Open(AppPath() + QStringLiteral("myData.sdb"), QStringLiteral("382640")))
+        if (!FDb.Open(AppPath() + DatabaseFileName, settings::DefaultDatabasePassword.toString()))
             std::fprintf(stderr, "the database did not open\n");
         FillDatabase();
         WritePictures();
@@ -95,13 +97,14 @@ struct TSurface {
 
     TSurface()
     {
-        Grid.NLColor = 0xFFFF0000;
-        Grid.XQColor = 0xFFFF0000;
-        Grid.YFColor = 0xFF808080;
-        Grid.GLColor = 0xFF000000;
-        Grid.XQtmd = 0.6f;
-        Grid.YFtmd = 0.3f;
-        Grid.NLtmd = 0.6f;
+        // The look of a program without settings.
+        Grid.NLColor = settings::NLColor.Default;
+        Grid.XQColor = settings::XQColor.Default;
+        Grid.YFColor = settings::YFColor.Default;
+        Grid.GLColor = settings::GLColor.Default;
+        Grid.XQtmd = static_cast<float>(settings::XQTenths.Default * 0.1);
+        Grid.YFtmd = static_cast<float>(settings::YFTenths.Default * 0.1);
+        Grid.NLtmd = static_cast<float>(settings::NLTenths.Default * 0.1);
     }
 };
 

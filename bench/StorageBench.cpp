@@ -2,6 +2,8 @@
 // derivation included) with its first query, and the month's memo marks on thirty years of memos.
 #include "core/AppPath.h"
 #include "core/DateFormat.h"
+#include "core/FilePlaces.h"
+#include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QCoreApplication>
@@ -12,7 +14,7 @@
 namespace almanova {
 namespace {
 
-const QString Password = QStringLiteral("382640");
+const QString Password = settings::DefaultDatabasePassword.toString();
 
 // A database holding one memo a day for 30 years: 10,958 rows.
 class TThirtyYears {
@@ -28,7 +30,7 @@ public:
                      {QStringLiteral("买菜\r\n开会 V"), DayKey(day)});
         db.Commit();
     }
-    QString File() const { return FDir.path() + QStringLiteral("/myData.sdb"); }
+    QString File() const { return FDir.path() + u'/' + DatabaseFileName; }
 
 private:
     QTemporaryDir FDir;

@@ -90,7 +90,7 @@ TProgramFolder InspectProgramFolder(const QString& folder, const QString& instal
     const QDir dir(folder);
     TProgramFolder program;
     program.Path = folder;
-    program.HoldsFiles = dir.exists(QStringLiteral("Almanova.ini")) || dir.exists(QStringLiteral("myData.sdb"));
+    program.HoldsFiles = dir.exists(SettingsFileName) || dir.exists(DatabaseFileName);
     program.Writable = CanWrite(folder);
     program.Installed = !QFileInfo(dir.filePath(QStringLiteral("pic"))).isDir() && QFileInfo(installedPictures).isDir();
     if (program.Installed)
@@ -107,8 +107,8 @@ bool MakeFolders(const TFilePlaces& places, QString& error)
 
 QString ReadOnlyProblem(const TFilePlaces& places)
 {
-    const QString ini = places.Settings + QStringLiteral("Almanova.ini");
-    const QString db = places.Data + QStringLiteral("myData.sdb");
+    const QString ini = places.Settings + SettingsFileName;
+    const QString db = places.Data + DatabaseFileName;
     QStringList readOnly;
     if (QFileInfo::exists(ini) ? !CanWrite(ini) : !CanWrite(places.Settings))
         readOnly << ini;

@@ -5,10 +5,15 @@
 
 namespace almanova {
 
+// The names of the program's own files.
+inline const QString SettingsFileName = QStringLiteral("Almanova.ini");
+inline const QString DatabaseFileName = QStringLiteral("myData.sdb");
+inline const QString LogFileName = QStringLiteral("Log.txt");
+
 // Where the program keeps its files, decided once at start-up. Every folder ends in "/".
 struct TFilePlaces {
-    QString Settings; // "Almanova.ini"
-    QString Data;     // "myData.sdb", "Log.txt", fetched holiday files
+    QString Settings; // the settings file
+    QString Data;     // the database, the log, fetched holiday files
     QString Pictures; // the weather pictures
     bool Portable = true;
 
@@ -18,7 +23,7 @@ struct TFilePlaces {
 // What start-up knows about the executable's folder.
 struct TProgramFolder {
     QString Path;             // the executable's folder
-    bool HoldsFiles = false;  // it holds "Almanova.ini" or "myData.sdb"
+    bool HoldsFiles = false;  // it holds the settings file or the database
     bool Writable = false;
     // An installed program (its pictures lie in the shared data folder, not beside it): a system
     // folder such as /usr/bin that root can write to is still no place for one user's files.

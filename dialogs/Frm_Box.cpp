@@ -3,12 +3,15 @@
 #include "core/Product.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "dialogs/NoteIcons.h"
 #include "dialogs/WindowPlace.h"
+#include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/ScreenClamp.h"
 #include "platform/Shape.h"
+#include "platform/StockIcons.h"
 #include "platform/WindowDrag.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
@@ -27,16 +30,11 @@ namespace {
 
 // The window's settings file section is its name.
 const QString WindowName = settings::NotesWindowSection.toString();
-const QString ModeEdit = QStringLiteral("EDIT");
 
-constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
-
-QToolButton* NewToolButton(const QIcon& icon, const QString& hint, const QSize& size, QWidget* parent)
+QToolButton* NoteButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint, const QSize& size)
 {
-    auto* button = new QToolButton(parent);
+    QToolButton* button = NewToolButton(parent, name, hint, size);
     button->setIcon(icon);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
     button->setFixedSize(size);
     button->setFocusPolicy(Qt::NoFocus); // the editor keeps the focus, and its glow
     return button;
@@ -65,7 +63,7 @@ TFrm_Box::TFrm_Box(TSqlLiteDB& db, const QString& iniFile, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
-    resize(400, 300);
+    resize(*settings::NotesWidth.Default, *settings::NotesHeight.Default);
     move(CentredIn(ScreenAreaOf(*this), size()));
 }
 
@@ -76,7 +74,7 @@ void TFrm_Box::CreateControls()
     R_Memo = new TShape(this);
     R_Memo->setObjectName(QStringLiteral("R_Memo"));
     R_Memo->SetFill(0xFFFFFFFF);
-    R_Memo->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    SetPanelStroke(*R_Memo);
     R_Memo->SetRadii(10, 10);
     R_Memo->SetOpacity(0.8);
     windowLayout->addWidget(R_Memo);
@@ -91,15 +89,12 @@ void TFrm_Box::CreateControls()
     auto* titleLine = new QHBoxLayout;
     titleLine->setContentsMargins(10, 5, 5, 5);
     titleLine->setSpacing(0);
-    Txt_Title = new QLabel(R_Memo);
-    Txt_Title->setTextFormat(Qt::PlainText);
-    QPalette titlePalette = Txt_Title->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::red);
-    Txt_Title->setPalette(titlePalette);
+    Txt_Title = NewLabel(R_Memo, QStringLiteral("Txt_Title"));
+    SetLabelColor(*Txt_Title, Qt::red);
     Txt_Title->installEventFilter(this);
-    Btn_New = NewToolButton(NewNoteIcon(), QStringLiteral("新建"), {22, 23}, R_Memo);
-    Btn_Save = NewToolButton(SaveNoteIcon(), QStringLiteral("保存"), {22, 23}, R_Memo);
-    Btn_Close = NewToolButton(ClearIcon(), QStringLiteral("关闭"), {27, 23}, R_Memo);
+    Btn_New = NoteButton(R_Memo, QStringLiteral("Btn_New"), NewNoteIcon(), QStringLiteral("新建"), {22, 23});
+    Btn_Save = NoteButton(R_Memo, QStringLiteral("Btn_Save"), SaveIcon(), QStringLiteral("保存"), {22, 23});
+    Btn_Close = NoteButton(R_Memo, QStringLiteral("Btn_Close"), ClearIcon(), QStringLiteral("关闭"), {27, 23});
     titleLine->addWidget(Txt_Title, 1);
     titleLine->addWidget(Btn_New);
     titleLine->addWidget(Btn_Save);
@@ -113,8 +108,8 @@ void TFrm_Box::CreateControls()
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 1);
     body->setSpacing(0);
-    Btn_Pre = NewToolButton(ArrowIcon(Qt::LeftArrow), QStringLiteral("上一篇"), {18, 50}, R_Memo);
-    Btn_Next = NewToolButton(ArrowIcon(Qt::RightArrow), QStringLiteral("下一篇"), {18, 50}, R_Memo);
+    Btn_Pre = NoteButton(R_Memo, QStringLiteral("Btn_Pre"), ArrowIcon(Qt::LeftArrow), QStringLiteral("上一篇"), {18, 50});
+    Btn_Next = NoteButton(R_Memo, QStringLiteral("Btn_Next"), ArrowIcon(Qt::RightArrow), QStringLiteral("下一篇"), {18, 50});
     for (QToolButton* arrow : {Btn_Pre, Btn_Next})
         arrow->setIconSize({12, 32});
     Edt_Memo = new QPlainTextEdit(R_Memo);
@@ -140,15 +135,12 @@ void TFrm_Box::CreateControls()
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(15, 0, 0, 0);
     footer->setSpacing(0);
-    Label1 = new QLabel(QStringView(product::Company).toString() + QStringLiteral("  电话：")
-                            + QString::fromLatin1(product::Contact),
-                        R_Memo);
-    Label1->setTextFormat(Qt::PlainText);
+    Label1 = NewLabel(R_Memo, QStringLiteral("Label1"),
+                      QStringView(product::Company).toString() + QStringLiteral("  电话：")
+                          + QString::fromLatin1(product::Contact));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFixedHeight(22);
-    QPalette footerPalette = Label1->palette();
-    footerPalette.setColor(QPalette::WindowText, QColor(0x40, 0xE0, 0xD0)); // turquoise
-    Label1->setPalette(footerPalette);
+    SetLabelColor(*Label1, QColor(0x40, 0xE0, 0xD0)); // turquoise
     SizeGrip1 = new QSizeGrip(R_Memo);
     SizeGrip1->setFixedSize(36, 22);
     footer->addWidget(Label1, 1);

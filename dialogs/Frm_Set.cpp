@@ -2,9 +2,11 @@
 
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "dialogs/FestivalList.h"
 #include "dialogs/WindowPlace.h"
+#include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -25,11 +26,6 @@
 namespace almanova {
 namespace {
 
-const QString ModeAdd = QStringLiteral("ADD");
-const QString ModeEdit = QStringLiteral("EDIT");
-const QString ModeDel = QStringLiteral("DEL");
-
-constexpr TAlphaColor PanelStroke = 0xFFA9A9A9; // dark grey
 constexpr TAlphaColor FieldsBorder = 0xFFFFE4C4; // bisque
 
 // An F_ID as it may be spliced into a statement: decimal digits only.
@@ -70,13 +66,6 @@ private:
     }
 };
 
-QLabel* NewLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -114,21 +103,20 @@ void TFrm_Set::CreateControls()
     R_Back->setObjectName(QStringLiteral("R_Back"));
     R_Back->setGeometry(rect().adjusted(3, 3, -3, -3));
     R_Back->SetFill(0xFFFFFFFF);
-    R_Back->SetStroke(PanelStroke, 2, Qt::RoundCap);
+    SetPanelStroke(*R_Back);
     R_Back->SetRadii(10, 10);
     FDrag = new TWindowDrag(*this);
     connect(R_Back, &TShape::MouseDown, this, [this] { R_BackMouseDown(); });
     const int panelWidth = R_Back->width();
     const int panelHeight = R_Back->height();
 
-    Lab_Title = NewLabel(windowTitle(), R_Back);
+    Lab_Title = NewLabel(R_Back, QStringLiteral("Lab_Title"), windowTitle());
     Lab_Title->setGeometry(0, 0, panelWidth, 25);
     Lab_Title->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
-    SpeedButton1 = new QToolButton(R_Back);
+    SpeedButton1 = NewToolButton(R_Back, QStringLiteral("SpeedButton1"), QString(), {27, 20});
     SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setGeometry(panelWidth - 5 - 27, 5, 27, 20);
+    SpeedButton1->move(panelWidth - 5 - 27, 5);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
     // The right column under the title line: the fields, then one of the two button rows.
@@ -144,10 +132,10 @@ void TFrm_Set::CreateControls()
     rectangle2->SetStroke(FieldsBorder, 1);
     rectangle2->SetRadii(5, 5);
 
-    NewLabel(QStringLiteral("名称"), rectangle2)->move(13, 18);
+    NewLabel(rectangle2, QStringLiteral("Label1"), QStringLiteral("名称"))->move(13, 18);
     Edt_Name = new QLineEdit(rectangle2);
     Edt_Name->setGeometry(46, 16, 100, 22);
-    NewLabel(QStringLiteral("日期"), rectangle2)->move(12, 55);
+    NewLabel(rectangle2, QStringLiteral("Label2"), QStringLiteral("日期"))->move(12, 55);
     auto* dateField = new TMonthDayEdit(rectangle2);
     dateField->OnDayCorrected = [this](const QString& typed, const QString& shown) {
         FUnshownDate.clear();
@@ -202,12 +190,10 @@ void TFrm_Set::CreateControls()
     LV_Data->setStyleSheet(QStringLiteral("QListWidget { padding: 1px; }"));
     connect(LV_Data, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { LV_DataItemClick(item); });
 
-    Lab_Note = NewLabel(QString(), R_Back);
+    Lab_Note = NewLabel(R_Back, QStringLiteral("Lab_Note"));
     Lab_Note->setGeometry(20, column.bottom() + 1, column.right() - 20, 17);
     Lab_Note->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    QPalette notePalette = Lab_Note->palette();
-    notePalette.setColor(QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
-    Lab_Note->setPalette(notePalette);
+    SetLabelColor(*Lab_Note, QColor(0xC0, 0x30, 0x30));
 }
 
 void TFrm_Set::showEvent(QShowEvent* event)
@@ -327,10 +313,7 @@ void TFrm_Set::Btn_YesClick()
 {
     const QString name = Trim(Edt_Name->text());
     if (name.isEmpty()) {
-        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("名称不能为空！"), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ShowMessage(this, QMessageBox::NoIcon, windowTitle(), QStringLiteral("名称不能为空！"));
         Edt_Name->setFocus();
         return;
     }

@@ -39,25 +39,6 @@ QIcon NewNoteIcon()
     });
 }
 
-QIcon SaveNoteIcon()
-{
-    return DrawIcon({16, 16}, {1, 2}, [](QPainter& p) {
-        QPainterPath disk;
-        disk.moveTo(2.5, 2.5);
-        disk.lineTo(11.5, 2.5);
-        disk.lineTo(13.5, 4.5);
-        disk.lineTo(13.5, 13.5);
-        disk.lineTo(2.5, 13.5);
-        disk.closeSubpath();
-        p.setPen(InkPen());
-        p.setBrush(QColor(0x46, 0x82, 0xB4));
-        p.drawPath(disk);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 2.5, 6, 4));       // the shutter
-        p.drawRect(QRectF(4.5, 9, 7, 4.5));       // the label
-    });
-}
-
 QIcon ClearIcon()
 {
     return DrawIcon({16, 16}, {1, 2}, [](QPainter& p) {

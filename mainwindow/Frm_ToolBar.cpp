@@ -16,6 +16,7 @@
 #include "monthview/DateGrid.h"
 #include "monthview/QtCanvas.h"
 #include "platform/ClickThrough.h"
+#include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/ScreenClamp.h"
 #include "platform/Shape.h"
@@ -33,7 +34,6 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -46,7 +46,7 @@ constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
 
-void LogLine(const QString& line) { TSqlLiteDB::wLog(line, QStringLiteral("Log.txt")); }
+void LogLine(const QString& line) { TSqlLiteDB::wLog(line, LogFileName); }
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -60,13 +60,9 @@ void SetButtonOpacity(QToolButton& button, qreal opacity)
 
 QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& text, Qt::ArrowType arrow)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
+    QToolButton* button = NewToolButton(parent, name, text, {18, 60});
     button->setText(text);
-    button->setToolTip(text);
     button->setArrowType(arrow);
-    button->setAutoRaise(true);
-    button->resize(18, 60);
     return button;
 }
 
@@ -106,14 +102,10 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Btn_Next = MonthButton(this, QStringLiteral("Btn_Next"), QStringLiteral("下月"), Qt::RightArrow);
     connect(Btn_Pre, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_PreClick);
     connect(Btn_Next, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NextClick);
-    Btn_Now = new QToolButton(this);
-    Btn_Now->setObjectName(QStringLiteral("Btn_Now"));
+    Btn_Now = NewToolButton(this, QStringLiteral("Btn_Now"), QStringLiteral("记事本"), {32, 32});
     Btn_Now->setText(QStringLiteral("当前月"));
-    Btn_Now->setToolTip(QStringLiteral("记事本"));
     Btn_Now->setIcon(NotesIcon());
     Btn_Now->setIconSize(QSize(26, 26));
-    Btn_Now->setAutoRaise(true);
-    Btn_Now->resize(32, 32);
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
     Reminders = new TReminderBars(FDb, *this);
@@ -397,9 +389,7 @@ QString TFrm_ToolBar::AboutText()
 
 void TFrm_ToolBar::MenuItem3Click()
 {
-    QMessageBox box(QMessageBox::Information, QString::fromUtf16(product::Name), AboutText(), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowMessage(this, QMessageBox::Information, QString::fromUtf16(product::Name), AboutText());
 }
 
 void TFrm_ToolBar::Menu_CloseClick() { close(); }

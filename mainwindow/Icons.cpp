@@ -87,21 +87,6 @@ QIcon NotesIcon()
     });
 }
 
-QIcon SaveIcon()
-{
-    return Draw([](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x3A, 0x6E, 0xB5));
-        p.drawRoundedRect(QRectF(5, 5, 30, 30), 3, 3);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(11, 5, 18, 11));
-        p.setBrush(QColor(0x3A, 0x6E, 0xB5));
-        p.drawRect(QRectF(23, 7, 4, 7));
-        p.setBrush(QColor(0xE8, 0xEE, 0xF6));
-        p.drawRect(QRectF(10, 21, 20, 12));
-    });
-}
-
 QIcon PlanIcon()
 {
     return Draw([](QPainter& p) {

@@ -2,15 +2,18 @@
 
 #include "core/Product.h"
 #include "core/DateFormat.h"
+#include "core/ModeText.h"
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
 #include "monthview/DateGrid.h"
+#include "platform/Controls.h"
+#include "platform/LeftClick.h"
+#include "platform/StockIcons.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QToolButton>
@@ -20,22 +23,9 @@
 namespace almanova {
 namespace {
 
-const QString ModeAdd = QStringLiteral("ADD");
-const QString ModeEdit = QStringLiteral("EDIT");
-
 constexpr int TitleHeight = 33;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
-
-QToolButton* PanelButton(QWidget* parent, const QString& name, const QString& hint, const QSize& size)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->resize(size);
-    return button;
-}
 
 // The day of a "YYYY-MM-DD" text; invalid for any other text, so only a real day reaches a query.
 QDate DayOfKey(const QString& key)
@@ -53,20 +43,18 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     setObjectName(QStringLiteral("R_Memo"));
     SetFill(0xFFFFFFFF);
     SetOpacity(0.8);
-    SetStroke(0xFFA9A9A9, 2, Qt::RoundCap); // dark grey
+    SetPanelStroke(*this);
     SetRadii(8, 8);
     resize(width(), PanelHeight);
 
-    Txt_Title = new QLabel(QStringLiteral("我的标题呀"), this);
-    Txt_Title->setObjectName(QStringLiteral("Txt_Title"));
-    Txt_Title->setTextFormat(Qt::PlainText);
+    Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), QStringLiteral("我的标题呀"));
     Txt_Title->installEventFilter(this);
 
-    Btn_Close = PanelButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
+    Btn_Close = NewToolButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
     Btn_Close->setText(QStringLiteral("X"));
-    Btn_YearPlan = PanelButton(this, QStringLiteral("Btn_YearPlan"), QStringLiteral("年计划"), {23, 22});
+    Btn_YearPlan = NewToolButton(this, QStringLiteral("Btn_YearPlan"), QStringLiteral("年计划"), {23, 22});
     Btn_YearPlan->setIcon(PlanIcon());
-    Btn_SaveMemo = PanelButton(this, QStringLiteral("Btn_SaveMemo"), QStringLiteral("保存"), {23, 22});
+    Btn_SaveMemo = NewToolButton(this, QStringLiteral("Btn_SaveMemo"), QStringLiteral("保存"), {23, 22});
     Btn_SaveMemo->setIcon(SaveIcon());
     connect(Btn_Close, &QToolButton::clicked, this, &TMemoPanel::Btn_CloseClick);
     connect(Btn_YearPlan, &QToolButton::clicked, this, &TMemoPanel::Btn_YearPlanClick);
@@ -77,15 +65,11 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     // Under the panel's opacity effect a viewport that fills itself would paint over the fade.
     Edt_Memo->viewport()->setAutoFillBackground(false);
 
-    Text1 = new QLabel(QStringView(product::Company).toString() + QStringLiteral(" 出品"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setTextFormat(Qt::PlainText);
+    Text1 = NewLabel(this, QStringLiteral("Text1"), QStringView(product::Company).toString() + QStringLiteral(" 出品"));
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setCursor(Qt::PointingHandCursor);
-    QPalette footer = Text1->palette();
-    footer.setColor(QPalette::WindowText, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
-    Text1->setPalette(footer);
-    Text1->installEventFilter(this);
+    SetLabelColor(*Text1, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
+    OnLeftClick(*Text1, [this] { Text1Click(); });
 
     FSpin = new QPropertyAnimation(this, "RotationAngle", this);
     FSpin->setStartValue(0.0);
@@ -215,11 +199,6 @@ bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress)
         emit TitlePressed();
-    if (watched == Text1 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Text1->rect().contains(mouse->position().toPoint()))
-            Text1Click();
-    }
     return TShape::eventFilter(watched, event);
 }
 

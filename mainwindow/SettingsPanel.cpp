@@ -3,6 +3,8 @@
 #include "mainwindow/CaptionSlider.h"
 #include "mainwindow/ColorComboBox.h"
 #include "monthview/DateGrid.h"
+#include "platform/Controls.h"
+#include "platform/LeftClick.h"
 #include "storage/AutoRun.h"
 #include "storage/Settings.h"
 
@@ -11,7 +13,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -36,14 +37,6 @@ TCaptionSlider* Slider(QWidget* parent, const QString& name, const QString& capt
     slider->setObjectName(name);
     slider->setToolTip(QStringLiteral("窗体透明度"));
     return slider;
-}
-
-QLabel* LineLabel(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 TColorComboBox* ColorBox(QWidget* parent, const QString& name)
@@ -72,11 +65,8 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     SetRadii(10, 10);
     resize(width(), PanelHeight);
 
-    Btn_Save = new QToolButton(this);
-    Btn_Save->setObjectName(QStringLiteral("Btn_Save"));
+    Btn_Save = NewToolButton(this, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
     Btn_Save->setText(QStringLiteral("X"));
-    Btn_Save->setAutoRaise(true);
-    Btn_Save->resize(27, TopLineHeight);
     connect(Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
 
     TB_TMD = Slider(this, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
@@ -88,11 +78,11 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     connect(TB_XQ, &QSlider::valueChanged, this, &TSettingsPanel::TB_XQTracking);
     connect(TB_NL, &QSlider::valueChanged, this, &TSettingsPanel::TB_NLTracking);
 
-    Label7 = LineLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
-    Label8 = LineLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
-    Label9 = LineLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
-    Label10 = LineLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
-    Label11 = LineLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
+    Label7 = NewLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
+    Label8 = NewLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
+    Label9 = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
+    Label10 = NewLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
+    Label11 = NewLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
     Cmb_XQ = ColorBox(this, QStringLiteral("Cmb_XQ"));
     Cmb_YF = ColorBox(this, QStringLiteral("Cmb_YF"));
     Cmb_GL = ColorBox(this, QStringLiteral("Cmb_GL"));
@@ -113,7 +103,7 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     Edt_BackFile = new QLineEdit(this);
     Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
     Edt_BackFile->setReadOnly(true);
-    Edt_BackFile->installEventFilter(this);
+    OnLeftClick(*Edt_BackFile, [this] { Edt_BackFileClick(); });
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
@@ -277,16 +267,6 @@ void TSettingsPanel::Chk_TopChange()
 {
     emit StayOnTopChanged(Chk_Top->isChecked());
     FSettings.Write(settings::TopMost, Chk_Top->isChecked());
-}
-
-bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Edt_BackFile && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Edt_BackFile->rect().contains(mouse->position().toPoint()))
-            Edt_BackFileClick();
-    }
-    return TShape::eventFilter(watched, event);
 }
 
 void TSettingsPanel::resizeEvent(QResizeEvent* event)

@@ -98,7 +98,6 @@ public:
     std::function<QString()> OpenDialog1;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -70,4 +70,8 @@ private:
     TShapeEffect* FEffect = nullptr; // owned by the widget once installed
 };
 
+// The white panels of the memo panel, the notes window and the festival dialog share one outline:
+// dark grey, 2 wide, with round ends.
+inline void SetPanelStroke(TShape& panel) { panel.SetStroke(0xFFA9A9A9, 2, Qt::RoundCap); }
+
 } // namespace almanova

@@ -3,6 +3,7 @@
 #include "core/AppPath.h"
 #include "core/Clock.h"
 #include "core/PrivateFile.h"
+#include "core/FilePlaces.h"
 #include "storage/Schema.h"
 
 #include <QFile>
@@ -164,7 +165,7 @@ bool ExecPlain(sqlite3* db, const char* sql)
 void LogError(const QString& error, const QString& statement)
 {
     TSqlLiteDB::wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + statement,
-                     QStringLiteral("Log.txt"));
+                     LogFileName);
 }
 
 } // namespace
@@ -282,7 +283,7 @@ Connection Connect(const QByteArray& file, const QByteArray& key)
 bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
 {
     const auto fail = [](const QString& error) {
-        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', QStringLiteral("Log.txt"));
+        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', LogFileName);
         return false;
     };
     if (FDConn)
@@ -390,7 +391,7 @@ bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
     QString lines;
     for (const QString& line : tSQL)
         lines += line + QStringLiteral("\r\n");
-    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, QStringLiteral("Log.txt"));
+    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, LogFileName);
     return false;
 }
 

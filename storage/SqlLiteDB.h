@@ -57,7 +57,7 @@ private:
 
 // The program's only door to its database: one SQLCipher file protected by a password. No database
 // error reaches the caller as an error: every failure is a false result and, for most operations,
-// one line in "Log.txt" next to the program.
+// one line in the log (LogFileName) next to the program.
 class TSqlLiteDB {
 public:
     TSqlLiteDB();

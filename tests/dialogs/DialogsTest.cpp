@@ -1,6 +1,6 @@
 #include "dialogs/Dialogs.h"
 
-#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
 #include <functional>

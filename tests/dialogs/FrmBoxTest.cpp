@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "platform/Shape.h"
 #include "storage/IniFile.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
 #include <QLabel>

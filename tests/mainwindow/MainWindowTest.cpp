@@ -10,6 +10,7 @@
 #include "monthview/DateGrid.h"
 #include "platform/Shape.h"
 #include "platform/ShapeEffect.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,9 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 
 namespace almanova {
@@ -279,24 +278,12 @@ TEST_F(MainWindowTest, PressOutsideEveryCellChangesNothingButRepaints)
     const QString title = window.R_Memo->Txt_Title->text();
     QTest::qWait(50);
 
-    int paints = 0;
-    struct Counter : QObject {
-        int& Count;
-        explicit Counter(int& count) : Count(count) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            Count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(paints);
-    window.R_ToolBar->installEventFilter(&counter);
+    test::TPaintCounter paints(*window.R_ToolBar);
     QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(100, 10)); // the weekday header
-    QTest::qWait(50);
-    window.R_ToolBar->removeEventFilter(&counter);
 
+    EXPECT_GT(paints.Settle(), 0);
     EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-20"));
     EXPECT_EQ(window.R_Memo->Txt_Title->text(), title);
-    EXPECT_GT(paints, 0);
 }
 
 TEST_F(MainWindowTest, WhileTheSettingsPanelShowsAPressOnlyMovesTheRing)
@@ -370,17 +357,11 @@ TEST_F(MainWindowTest, ExportWritesTheMemosToACalendarFile)
 TEST_F(MainWindowTest, AboutBoxShowsTheProductFacts)
 {
     TFrm_ToolBar& window = Start();
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-                shown = box->text();
-                box->accept();
-            }
-        }
-    });
+    test::TMessageBoxCatcher boxes;
     window.MenuItem3Click();
-    const QStringList lines = shown.split(u'\n');
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(boxes.TextFormat, Qt::PlainText);
+    const QStringList lines = boxes.Texts[0].split(u'\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("名称：Almanova ") + QString::fromLatin1(product::Version) + u' ');
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("公司：")));

@@ -2,7 +2,7 @@
 
 #include "core/Product.h"
 #include "monthview/SongFont.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
 #include <QDesktopServices>

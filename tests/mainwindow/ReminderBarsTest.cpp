@@ -2,7 +2,7 @@
 
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QImage>

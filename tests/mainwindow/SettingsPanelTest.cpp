@@ -8,6 +8,7 @@
 #include "platform/ShapeEffect.h"
 #include "storage/AutoRun.h"
 #include "storage/ColorText.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -24,28 +25,7 @@ namespace {
 
 using test::ButtonOpacity;
 using test::TMainWindowFixture;
-
-// Counts the paints of a widget while it lives.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    // Paints that happened once the event loop ran.
-    int Settle()
-    {
-        QTest::qWait(30);
-        return std::exchange(FPaints, 0);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        FPaints += event->type() == QEvent::Paint;
-        return false;
-    }
-
-private:
-    int FPaints = 0;
-};
+using test::TPaintCounter;
 
 class SettingsPanelTest : public TMainWindowFixture {
 protected:

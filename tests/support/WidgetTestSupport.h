@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace almanova::test {
 
@@ -59,6 +60,28 @@ public:
 
 private:
     QTimer FTimer;
+};
+
+// Counts the paints of a widget while it lives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    // Paints that happened once the event loop ran.
+    int Settle()
+    {
+        QTest::qWait(30);
+        return std::exchange(FPaints, 0);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        FPaints += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int FPaints = 0;
 };
 
 // Presses the left button on handle at a point, moves the mouse by delta and releases it; returns how
