@@ -83,6 +83,13 @@ void TDateGrid::Init(TDateTime CurDate)
         if (weekday == 7)
             ++row;
     }
+    FUserFestivals = QList<QStringList>(Cells.Count());
+    if (ReadsDatabase)
+        LoadMarks();
+}
+
+void TDateGrid::LoadMarks()
+{
     LoadFestivals();
     LoadMemos();
 }
