@@ -33,6 +33,8 @@ public:
     // after this call when it already has); damaged runs there when the check finds the file damaged,
     // after the database has refused it. Both stop when context is destroyed.
     void Report(QObject* context, std::function<void()> opened, std::function<void(const QString&)> damaged);
+    // The database's thread, while it runs.
+    std::thread::id ThreadId() const { return FThread.get_id(); }
     // Lets the check begin once the database is open (after the first paint). Main thread.
     void StartCheck();
 
