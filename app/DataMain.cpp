@@ -22,6 +22,7 @@ TDataMain::TDataMain(const TFilePlaces& places)
     : TDataMain(places, OpenLater)
 {
     OpenDatabase();
+    FPassword.clear();
 }
 
 TDataMain::TDataMain(const TFilePlaces& places, OpenLaterTag)
@@ -30,22 +31,30 @@ TDataMain::TDataMain(const TFilePlaces& places, OpenLaterTag)
     FAppPath = places.Data;
     FIniFile = places.Settings + SettingsFileName;
     FPassword = DatabasePassword(FIniFile);
+    FDb = std::make_unique<TSqlLiteDB>();
 }
 
 void TDataMain::OpenDatabase()
 {
     try {
-        FDb = std::make_unique<TSqlLiteDB>();
         // A database that cannot be opened is logged by Open; the program runs on without it.
-        FDb->Open(FAppPath + DatabaseFileName, FPassword);
+        FDb->Open(DatabaseFile(), FPassword);
     } catch (const std::exception& e) {
         TSqlLiteDB::wLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
                          LogFileName);
-        if (!FDb)
-            FDb = std::make_unique<TSqlLiteDB>();
     }
-    FPassword.clear();
 }
+
+QString TDataMain::CheckDatabase()
+{
+    QString problem;
+    if (FDb->Connected())
+        problem = FDb->CheckIntegrity(DatabaseFile(), FPassword);
+    FPassword.clear();
+    return problem;
+}
+
+QString TDataMain::DatabaseFile() const { return FAppPath + DatabaseFileName; }
 
 TDataMain::~TDataMain() = default;
 

@@ -17,7 +17,7 @@ public:
     // The places chosen at start-up; they become the places of this run. Opens the database at once.
     explicit TDataMain(const TFilePlaces& places);
     // For the start-up: the places are set and the password is read from the settings file here, on
-    // the calling thread; the database waits for OpenDatabase.
+    // the calling thread; the database (not yet connected) waits for OpenDatabase, then CheckDatabase.
     struct OpenLaterTag {};
     static constexpr OpenLaterTag OpenLater{};
     TDataMain(const TFilePlaces& places, OpenLaterTag);
@@ -29,12 +29,17 @@ public:
     // (Qt takes the thread that makes the first QObject for its main thread), so the start-up runs it
     // on a thread of its own while the application object is being built. Call once.
     void OpenDatabase();
+    // After OpenDatabase: checks every page of the open file (see TSqlLiteDB::CheckIntegrity) and then
+    // forgets the password. Empty when sound; the caller refuses a damaged file. Creates no QObject.
+    QString CheckDatabase();
 
     const QString& AppPath() const { return FAppPath; }
     const QString& IniFile() const { return FIniFile; }
     TSqlLiteDB& Db() { return *FDb; }
 
 private:
+    QString DatabaseFile() const;
+
     QString FAppPath;
     QString FIniFile;
     QString FPassword;

@@ -10,43 +10,67 @@
 
 namespace almanova {
 namespace {
-// The resident set size in kB, from the kernel's view of this process.
-QByteArray ResidentMemory()
+// The resident set size and its peak in kB, from the kernel's view of this process.
+QByteArray Memory()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return "?";
+        return "rss ?\nhwm ?\n";
+    QByteArray rss = "?", hwm = "?";
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed();
+            rss = line.mid(6).trimmed();
+        else if (line.startsWith("VmHWM:"))
+            hwm = line.mid(6).trimmed();
     }
-    return "?";
+    return "rss       " + rss + "\nhwm       " + hwm + '\n';
 }
 } // namespace
 
-void TStartupProbe::QuitAfterFirstPaint(QWidget& calendar) { calendar.installEventFilter(this); }
+void TStartupProbe::QuitWhenMarked(QWidget& calendar, std::function<bool()> marked)
+{
+    FMarked = std::move(marked);
+    calendar.installEventFilter(this);
+}
 
 bool TStartupProbe::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !FPainted) {
+    if (event->type() == QEvent::Paint && !FDone) {
+        const bool first = !FPainted;
         FPainted = true;
+        const bool marked = FMarked();
         // After the paint handler has run: the month is on the screen.
-        QTimer::singleShot(0, this, [this] {
-            Mark("painted");
-            qint64 previous = 0;
-            for (const auto& [step, at] : FMarks) {
-                std::fprintf(stderr, "%-9s %8.1f ms  (+%.1f)\n", qPrintable(step), at / 1e6, (at - previous) / 1e6);
-                previous = at;
+        QTimer::singleShot(0, this, [this, first, marked] {
+            if (first) {
+                Mark("painted");
+                FMemoryAtPaint = Memory();
+                FPaintedAt = QDateTime::currentMSecsSinceEpoch();
             }
-            for (const auto& [what, nanos] : FNotes)
-                std::fprintf(stderr, "%-9s %8.1f ms  (on its own thread)\n", qPrintable(what), nanos / 1e6);
-            std::fprintf(stderr, "rss       %s\n", ResidentMemory().constData());
-            // The wall clock at the first paint, for a caller that noted when it started the process.
-            std::fprintf(stderr, "painted-at %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-            QCoreApplication::quit();
+            if (marked && !FDone) {
+                FDone = true;
+                Mark("marked");
+                Report();
+            }
         });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TStartupProbe::Report()
+{
+    qint64 previous = 0;
+    for (const auto& [step, at] : FMarks) {
+        std::fprintf(stderr, "%-9s %8.1f ms  (+%.1f)\n", qPrintable(step), at / 1e6, (at - previous) / 1e6);
+        previous = at;
+    }
+    for (const auto& [what, nanos] : FNotes)
+        std::fprintf(stderr, "%-9s %8.1f ms  (on its own thread)\n", qPrintable(what), nanos / 1e6);
+    std::fputs(FMemoryAtPaint.constData(), stderr);
+    // The wall clock at the first paint and at the one with the marks, for a caller that noted when it
+    // started the process.
+    std::fprintf(stderr, "painted-at %lld\n", static_cast<long long>(FPaintedAt));
+    std::fprintf(stderr, "marked-at %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    QCoreApplication::quit();
 }
 
 } // namespace almanova

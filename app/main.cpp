@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DataMain.h"
+#include "app/DatabaseStart.h"
 #include "app/PlatformChoice.h"
 #include "core/Product.h"
 #include "core/FilePlaces.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <cstdio>
-#include <future>
 
 #ifdef ALMANOVA_STARTUP_PROBE
 #include "app/StartupProbe.h"
@@ -99,26 +99,11 @@ int main(int argc, char* argv[])
 
     const TFilePlaces places = StartupPlaces(executable);
 
-    // Opening the database is mostly the password's key derivation: it runs while the toolkit starts.
-    // The settings file is read here, before the other thread starts, and the opening itself creates no
-    // QObject: Qt takes the thread that makes the first one for its main thread. Nothing else touches
-    // the data module until it is handed over here.
-    auto pending = std::make_unique<TDataMain>(places, TDataMain::OpenLater);
-#ifdef ALMANOVA_STARTUP_PROBE
-    qint64 openNanos = 0; // read only after the hand-over
-#endif
-    std::future<std::unique_ptr<TDataMain>> opening =
-        std::async(std::launch::async, [&, data = std::move(pending)]() mutable {
-#ifdef ALMANOVA_STARTUP_PROBE
-            QElapsedTimer clock;
-            clock.start();
-            data->OpenDatabase();
-            openNanos = clock.nsecsElapsed();
-#else
-            data->OpenDatabase();
-#endif
-            return std::move(data);
-        });
+    // Opening the database is mostly the password's key derivation: it runs on a thread of its own
+    // while the toolkit starts and the month is first painted. The settings file is read here, before
+    // that thread starts; the thread creates no QObject (Qt takes the thread that makes the first one
+    // for its main thread). Declared before the window, so that it outlives it.
+    TDatabaseStart database(std::make_unique<TDataMain>(places, TDataMain::OpenLater));
 
     QApplication app(argc, argv);
     // Tool windows such as the notes window do not keep the program alive; the main window does.
@@ -128,8 +113,6 @@ int main(int argc, char* argv[])
     LoadSongFont();
     PROBE_MARK("font");
 
-    const std::unique_ptr<TDataMain> dataMain = opening.get();
-    PROBE_MARK("database");
     const QString readOnly = ReadOnlyProblem(places);
     if (!readOnly.isEmpty()) {
         std::fprintf(stderr, "%s\n", readOnly.toLocal8Bit().constData());
@@ -138,15 +121,22 @@ int main(int argc, char* argv[])
     const QString limits = PlatformLimits(QGuiApplication::platformName());
     if (!limits.isEmpty())
         TSqlLiteDB::wLog(limits, LogFileName);
-#ifdef ALMANOVA_STARTUP_PROBE
-    probe.Note("open", openNanos);
-#endif
-    TFrm_ToolBar window(dataMain->Db(), dataMain->IniFile());
+    TDataMain& dataMain = database.Data();
+    TFrm_ToolBar window(dataMain.Db(), dataMain.IniFile(), nullptr, database.IsOpen());
+    database.Report(
+        &window,
+        [&] {
+            PROBE_MARK("database");
+            window.DatabaseOpened();
+        },
+        [&](const QString&) { window.DatabaseLost(); });
+    // The whole file is checked once the month is on the screen.
+    QObject::connect(&window, &TFrm_ToolBar::FirstPainted, &window, [&] { database.StartCheck(); });
     QObject::connect(&window, &TFrm_ToolBar::Closed, &app, &QCoreApplication::quit);
     window.show();
     PROBE_MARK("shown");
 #ifdef ALMANOVA_STARTUP_PROBE
-    probe.QuitAfterFirstPaint(*window.R_ToolBar);
+    probe.QuitWhenMarked(*window.R_ToolBar, [&] { return window.DatabaseOpen(); });
 #endif
     return app.exec();
 }

@@ -34,7 +34,7 @@ TColorComboBox::TColorComboBox(QWidget* parent)
 {
     setIconSize(QSize(SwatchSize, SwatchSize));
     for (const TNamedColor& named : NamedColors())
-        addItem(Swatch(named.Color), named.Name.toString(), QVariant::fromValue<quint32>(named.Color));
+        addItem(named.Name.toString(), QVariant::fromValue<quint32>(named.Color));
     setCurrentIndex(FirstEntry);
     // The list closes by a choice, by Escape or by a click elsewhere; each hides its container.
     view()->window()->installEventFilter(this);
@@ -49,6 +49,17 @@ void TColorComboBox::SetColor(TAlphaColor color)
         = std::find_if(colors.begin(), colors.end(), [color](const TNamedColor& c) { return c.Color == color; });
     if (it != colors.end())
         setCurrentIndex(static_cast<int>(it - colors.begin()));
+}
+
+void TColorComboBox::showEvent(QShowEvent* event)
+{
+    // The swatches are drawn when the box is first shown: the settings panel is hidden at start-up.
+    if (!FSwatches) {
+        FSwatches = true;
+        for (int i = 0; i < count(); ++i)
+            setItemIcon(i, Swatch(itemData(i).value<quint32>()));
+    }
+    QComboBox::showEvent(event);
 }
 
 bool TColorComboBox::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool FSwatches = false;
 };
 
 } // namespace almanova

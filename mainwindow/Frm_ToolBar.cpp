@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <utility>
 
 namespace almanova {
 namespace {
@@ -61,18 +62,22 @@ void SetButtonOpacity(QToolButton& button, qreal opacity)
 QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& text, Qt::ArrowType arrow)
 {
     QToolButton* button = NewToolButton(parent, name, text, {18, 60});
-    button->setText(text);
+    // The arrow is all it shows; the name is its hint and its accessible name. A text, never shown,
+    // would still be laid out when the button is painted through its opacity effect, in the default
+    // face: a second Chinese font opened before the first paint.
+    button->setAccessibleName(text);
     button->setArrowType(arrow);
     return button;
 }
 
 } // namespace
 
-TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent)
+TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent, bool databaseOpen)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , FDb(db)
     , FSettings(iniFile)
     , FHolidayStore(FilePlaces().Data, LogLine)
+    , FDatabaseOpen(databaseOpen)
 {
     setObjectName(QStringLiteral("Frm_ToolBar"));
     setWindowTitle(QStringLiteral("工具条"));
@@ -159,13 +164,21 @@ void TFrm_ToolBar::BuildMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Menu_JR = PopupMenu1->addAction(FestivalIcon(), QStringLiteral("设置节日"), this, &TFrm_ToolBar::Menu_JRClick);
-    Menu_Set = PopupMenu1->addAction(SettingsIcon(), QStringLiteral("系统设置"), this, &TFrm_ToolBar::Menu_SetClick);
+    Menu_JR = PopupMenu1->addAction(QStringLiteral("设置节日"), this, &TFrm_ToolBar::Menu_JRClick);
+    Menu_Set = PopupMenu1->addAction(QStringLiteral("系统设置"), this, &TFrm_ToolBar::Menu_SetClick);
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("版本升级"), this, &TFrm_ToolBar::MenuItem2Click);
     MenuItem3 = PopupMenu1->addAction(QStringLiteral("关于"), this, &TFrm_ToolBar::MenuItem3Click);
     Menu_Export = PopupMenu1->addAction(QStringLiteral("导出日历…"), this, &TFrm_ToolBar::Menu_ExportClick);
     PopupMenu1->addSeparator();
-    Menu_Close = PopupMenu1->addAction(ExitIcon(), QStringLiteral("退出"), this, &TFrm_ToolBar::Menu_CloseClick);
+    Menu_Close = PopupMenu1->addAction(QStringLiteral("退出"), this, &TFrm_ToolBar::Menu_CloseClick);
+    // The pictures are drawn when the menu is first shown, not at start-up.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (!Menu_JR->icon().isNull())
+            return;
+        Menu_JR->setIcon(FestivalIcon());
+        Menu_Set->setIcon(SettingsIcon());
+        Menu_Close->setIcon(ExitIcon());
+    });
 }
 
 void TFrm_ToolBar::FormCreate()
@@ -202,6 +215,7 @@ void TFrm_ToolBar::FormShow()
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
     FDateGrid->Holidays = &FHolidayStore;
+    FDateGrid->ReadsDatabase = FDatabaseOpen;
     SetGrid(FDateGrid.get());
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
     R_Box->LoadSettings();
@@ -210,7 +224,41 @@ void TFrm_ToolBar::FormShow()
 
     resize(WindowWidth, ScreenArea().height() - 100);
     StackPanels();
-    Reminders->Start();
+    WhenDatabaseOpen([this] { Reminders->Start(); });
+}
+
+void TFrm_ToolBar::WhenDatabaseOpen(std::function<void()> action)
+{
+    if (FDatabaseOpen)
+        action();
+    else
+        FWaitingForDatabase.push_back(std::move(action));
+}
+
+void TFrm_ToolBar::DatabaseOpened()
+{
+    if (FDatabaseOpen)
+        return;
+    FDatabaseOpen = true;
+    if (FDateGrid) {
+        // The month stays as it is painted; only the stars and the festival days are added.
+        FDateGrid->ReadsDatabase = true;
+        FDateGrid->LoadMarks();
+        RepaintCalendar();
+    }
+    // An action may itself wait (it never does once the database is open), so the list is taken first.
+    const auto waiting = std::exchange(FWaitingForDatabase, {});
+    for (const auto& action : waiting) {
+        if (FClosed)
+            break;
+        action();
+    }
+}
+
+void TFrm_ToolBar::DatabaseLost()
+{
+    if (FDateGrid)
+        RefreshMonth(FDateGrid->Date);
 }
 
 void TFrm_ToolBar::closeEvent(QCloseEvent* event)
@@ -323,11 +371,21 @@ void TFrm_ToolBar::DragFinished()
         return;
     const qint32 index = FDateGrid->Cells.SelectCell(FPressPosition.x(), FPressPosition.y());
     if (index >= 0 && R_Box->isHidden()) {
-        const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
-        const QString day = DayKey(DateOf(cell.Date));
-        R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
+        // Before the database is open the day is selected at once, its memo opens as soon as it is.
+        const TDateTime month = FDateGrid->Date;
+        WhenDatabaseOpen([this, index, month] {
+            if (FDateGrid && FDateGrid->Date == month && R_Box->isHidden())
+                OpenDayMemoAt(index);
+        });
     }
     RepaintCalendar();
+}
+
+void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
+{
+    const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
+    const QString day = DayKey(DateOf(cell.Date));
+    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
 }
 
 void TFrm_ToolBar::R_ToolBarPaint()
@@ -335,10 +393,11 @@ void TFrm_ToolBar::R_ToolBarPaint()
     if (!FDateGrid)
         return;
     FDateGrid->DrawGrid();
-    // The holiday files are looked at once the month is on the screen, never before.
+    // The holiday files are looked at, and the database checked, once the month is on the screen.
     if (!FPainted) {
         FPainted = true;
         Holidays->Start();
+        emit FirstPainted();
     }
 }
 
@@ -364,7 +423,10 @@ void TFrm_ToolBar::PutForecast(const TWeatherFeed::TForecast& days)
 
 bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-void TFrm_ToolBar::Menu_JRClick() { ShowFestivalDialog(FDb, StaysOnTop()); }
+void TFrm_ToolBar::Menu_JRClick()
+{
+    WhenDatabaseOpen([this] { ShowFestivalDialog(FDb, StaysOnTop()); });
+}
 
 void TFrm_ToolBar::Menu_SetClick()
 {
@@ -400,7 +462,7 @@ void TFrm_ToolBar::Menu_ExportClick()
                                                       QDir::home().filePath(QStringLiteral("Almanova.ics")),
                                                       QStringLiteral("iCalendar (*.ics)"));
     if (!path.isEmpty())
-        ExportCalendarTo(path);
+        WhenDatabaseOpen([this, path] { ExportCalendarTo(path); });
 }
 
 bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
@@ -436,6 +498,9 @@ bool TFrm_ToolBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrm_ToolBar::Btn_NowClick() { ShowNotesWindow(FDb, FSettings.FileName(), StaysOnTop()); }
+void TFrm_ToolBar::Btn_NowClick()
+{
+    WhenDatabaseOpen([this] { ShowNotesWindow(FDb, FSettings.FileName(), StaysOnTop()); });
+}
 
 } // namespace almanova

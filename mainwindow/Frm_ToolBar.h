@@ -8,7 +8,9 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -49,18 +51,30 @@ class TWindowDrag;
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
 //                  calendar is painted, then daily. Says YearUpdated; the window repaints.
 // Each timer is started and stopped by its owner only; the window asks through the owner's methods.
+//
+// The database may still be opening on another thread when the window is built and first painted:
+// the month is painted without its marks, nothing touches the database, and whatever needs it (a day
+// click, the reminders, the dialogs, the export) waits, in order, until DatabaseOpened.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
 
 public:
-    // The database and the settings file are the program's; both must outlive the window.
-    TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent = nullptr);
+    // The database and the settings file are the program's; both must outlive the window. With
+    // databaseOpen false the window does not touch db before DatabaseOpened.
+    TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent = nullptr, bool databaseOpen = true);
     ~TFrm_ToolBar() override;
 
     TSqlLiteDB& Db() const { return FDb; }
     const QString& IniFile() const { return FSettings.FileName(); }
     // The month grid; null before the first show and after the close.
     TDateGrid* DateGrid() const { return FDateGrid.get(); }
+
+    // The database has been opened (or failed to open; its statements then fail as logged): the marks
+    // of the month shown are put in and what waited for the database runs. Once; main thread.
+    void DatabaseOpened();
+    bool DatabaseOpen() const { return FDatabaseOpen; }
+    // The database was refused after the start (a damaged file): the month loses its marks.
+    void DatabaseLost();
 
     // Rebuilds and repaints the month holding CurDate; for the current month with weather on, the
     // weather is fetched again a second later.
@@ -115,6 +129,8 @@ public:
 
 signals:
     void Closed();
+    // The calendar has been painted for the first time.
+    void FirstPainted();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,6 +139,9 @@ protected:
 
 private:
     void FormCreate();
+    // Runs action now when the database is open, else once it is.
+    void WhenDatabaseOpen(std::function<void()> action);
+    void OpenDayMemoAt(qint32 index);
     void BuildMenu();
     void WireComponents();
     void SetGrid(TDateGrid* grid);
@@ -142,7 +161,9 @@ private:
     TWindowDrag* FDrag = nullptr;
     bool FShown = false;
     bool FClosed = false;
+    bool FDatabaseOpen = true;
     bool FPainted = false;
+    std::vector<std::function<void()>> FWaitingForDatabase;
     // What the drag that is running was started for.
     bool FSelectAfterDrag = false;
     QPoint FPressPosition;

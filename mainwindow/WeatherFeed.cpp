@@ -59,6 +59,11 @@ void TWeatherFeed::Timer_WeatherTimer()
 
 bool TWeatherFeed::RequestWeather(const QString& City)
 {
+    // The network is only set up once the weather is first asked for.
+    if (!wHTTP) {
+        wHTTP = new TWeatherClient(FTimeoutMs, this);
+        connect(wHTTP, &TWeatherClient::PageReceived, this, &TWeatherFeed::wHTTPRequestCompleted);
+    }
     return wHTTP->Request(FSettings.Read(settings::WeatherHost), City);
 }
 
@@ -68,16 +73,16 @@ void TWeatherFeed::wHTTPRequestCompleted(const QString& page)
     emit ForecastReceived(FLast);
 }
 
-bool TWeatherFeed::IsIdle() const { return wHTTP->IsIdle(); }
+bool TWeatherFeed::IsIdle() const { return !wHTTP || wHTTP->IsIdle(); }
 
 void TWeatherFeed::SetRequestTimeout(int timeoutMs)
 {
+    FTimeoutMs = timeoutMs;
     if (wHTTP) {
         wHTTP->disconnect(this);
         wHTTP->deleteLater();
+        wHTTP = nullptr;
     }
-    wHTTP = new TWeatherClient(timeoutMs, this);
-    connect(wHTTP, &TWeatherClient::PageReceived, this, &TWeatherFeed::wHTTPRequestCompleted);
 }
 
 } // namespace almanova

@@ -63,7 +63,8 @@ private:
     bool FOn = false;
     QTimer FTimer;
     TForecast FLast;
-    TWeatherClient* wHTTP = nullptr;
+    int FTimeoutMs = 0;
+    TWeatherClient* wHTTP = nullptr; // made by the first request
 };
 
 } // namespace almanova

@@ -106,6 +106,13 @@ void TDateGrid::Init(TDateTime CurDate)
         Cells.Append(cell);
     }
     LayOutCells();
+    FUserFestivals = QList<QStringList>(Cells.Count());
+    if (ReadsDatabase)
+        LoadMarks();
+}
+
+void TDateGrid::LoadMarks()
+{
     LoadFestivals();
     LoadMemos();
 }

@@ -29,8 +29,14 @@ public:
     TDateGrid& operator=(const TDateGrid&) = delete;
 
     // Rebuilds the cells for the month holding CurDate: today selected when it lies in that month,
-    // user festivals as captions, memo days marked. A value that is no date changes nothing.
+    // user festivals as captions, memo days marked (while ReadsDatabase). A value that is no date
+    // changes nothing.
     void Init(TDateTime CurDate);
+    // Puts the user festivals and memo marks into the cells of the month shown, leaving the rest as it is.
+    void LoadMarks();
+    // False while the database is not yet open: the month is built without its marks, and nothing
+    // touches the database.
+    bool ReadsDatabase = true;
 
     // Paints the whole month on the surface.
     void DrawGrid();

@@ -218,7 +218,7 @@ TSqlLiteDB::TSqlLiteDB() = default;
 
 TSqlLiteDB::~TSqlLiteDB() = default;
 
-bool TSqlLiteDB::StartTransaction() { return ExecPlain(FDConn.get(), "BEGIN"); }
+bool TSqlLiteDB::StartTransaction() { return Writable() && ExecPlain(FDConn.get(), "BEGIN"); }
 
 bool TSqlLiteDB::Commit() { return ExecPlain(FDConn.get(), "COMMIT"); }
 
@@ -235,45 +235,68 @@ struct Connection {
     std::shared_ptr<sqlite3> Db;
     QString Error;
     bool Locked = false; // failed on another connection's lock
+    int Tables = 0;
 };
 
-// Connects, sets the key and checks the whole file once.
-Connection Connect(const QByteArray& file, const QByteArray& key)
+// Opens the file and sets the key; flags: SQLite's open flags.
+std::shared_ptr<sqlite3> OpenKeyed(const QByteArray& file, const QByteArray& key, int flags, QString& error)
 {
-    Connection c;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &raw, flags, nullptr);
     // The connection closes when its last user (the wrapper or an open query) lets go.
     std::shared_ptr<sqlite3> conn(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (rc != SQLITE_OK) {
-        c.Error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
-        return c;
+        error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        return nullptr;
     }
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
     if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
-        c.Error = QString::fromUtf8(sqlite3_errmsg(raw));
-        return c;
+        error = QString::fromUtf8(sqlite3_errmsg(raw));
+        return nullptr;
     }
-    // The key is only tried on the first read. A full check also refuses a damaged file before
-    // anything is written to it, so a file we cannot read is left exactly as it was.
-    QString error;
-    StmtPtr check = Prepare(raw, QStringLiteral("PRAGMA quick_check"), error);
-    if (!check) {
-        c.Locked = IsLock(sqlite3_errcode(raw));
-        c.Error = error;
-        return c;
+    return conn;
+}
+
+// Steps a one-row select and gives its first column; false with the error (and whether it was a lock).
+bool FirstValue(sqlite3* db, const QString& sql, QString& value, QString& error, bool& locked)
+{
+    StmtPtr stmt = Prepare(db, sql, error);
+    if (!stmt) {
+        locked = IsLock(sqlite3_errcode(db));
+        return false;
     }
-    const int step = sqlite3_step(check.get());
+    const int step = sqlite3_step(stmt.get());
     if (step != SQLITE_ROW) {
-        c.Locked = IsLock(step);
-        c.Error = QString::fromUtf8(sqlite3_errmsg(raw));
-        return c;
+        locked = IsLock(step);
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
     }
-    const QString verdict = ColumnText(check.get(), 0);
-    if (verdict != QStringLiteral("ok")) {
-        c.Error = QStringLiteral("database disk image is malformed: ") + verdict;
+    value = ColumnText(stmt.get(), 0);
+    return true;
+}
+
+// Runs the full check of every page on db: empty when sound, else what is wrong.
+QString QuickCheck(sqlite3* db, bool& locked)
+{
+    QString verdict, error;
+    if (!FirstValue(db, QStringLiteral("PRAGMA quick_check"), verdict, error, locked))
+        return error;
+    return verdict == QStringLiteral("ok") ? QString() : QStringLiteral("database disk image is malformed: ") + verdict;
+}
+
+// Connects and sets the key. The key is only tried on the first read: reading the schema, which every
+// statement needs anyway, finds a wrong key or a file that is no database without a scan of the file.
+Connection Connect(const QByteArray& file, const QByteArray& key)
+{
+    Connection c;
+    std::shared_ptr<sqlite3> conn = OpenKeyed(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.Error);
+    if (!conn)
         return c;
-    }
+    QString tables;
+    if (!FirstValue(conn.get(), QStringLiteral("select count(*) from sqlite_master where type='table'"), tables,
+                    c.Error, c.Locked))
+        return c;
+    c.Tables = tables.toInt();
     c.Db = std::move(conn);
     return c;
 }
@@ -303,9 +326,73 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     }
     if (!c.Db)
         return fail(c.Error);
+    // Creating tables writes: a file that lacks some is checked whole first, so that nothing is ever
+    // written to a damaged one. A new file is empty and checked at once.
+    if (c.Tables < static_cast<int>(CalendarTables().size())) {
+        bool locked = false;
+        const QString problem = QuickCheck(c.Db.get(), locked);
+        if (!problem.isEmpty())
+            return fail(problem);
+    }
     FDConn = std::move(c.Db);
     CreateTables();
     return true;
+}
+
+QString TSqlLiteDB::CheckIntegrity(const QString& sDBFile, const QString& sPwd)
+{
+    QString error;
+    // A connection of its own, read-only: the program's statements go on meanwhile, writes wait.
+    std::shared_ptr<sqlite3> conn = OpenKeyed(QFile::encodeName(sDBFile), sPwd.toUtf8(), SQLITE_OPEN_READONLY, error);
+    if (!conn)
+        return {}; // the file went away or is locked: no verdict, the open connection goes on
+    {
+        std::lock_guard lock(FCheckMutex);
+        if (FCheckCancelled)
+            return {};
+        FChecking = conn.get();
+    }
+    bool locked = false;
+    QString problem = QuickCheck(conn.get(), locked);
+    const bool interrupted = sqlite3_errcode(conn.get()) == SQLITE_INTERRUPT;
+    {
+        std::lock_guard lock(FCheckMutex);
+        FChecking = nullptr;
+        if (locked || interrupted)
+            problem.clear();
+        FProblem = problem;
+    }
+    FCheckDone.notify_all();
+    return problem;
+}
+
+void TSqlLiteDB::CancelIntegrityCheck()
+{
+    std::lock_guard lock(FCheckMutex);
+    FCheckCancelled = true;
+    if (FChecking)
+        sqlite3_interrupt(FChecking);
+}
+
+void TSqlLiteDB::Refuse(const QString& problem)
+{
+    if (!FDConn)
+        return;
+    FDConn.reset();
+    wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + problem + u']', QStringLiteral("Log.txt"));
+}
+
+bool TSqlLiteDB::Writable()
+{
+    QString problem;
+    {
+        std::unique_lock lock(FCheckMutex);
+        FCheckDone.wait(lock, [this] { return FChecking == nullptr; });
+        problem = FProblem;
+    }
+    if (!problem.isEmpty())
+        Refuse(problem);
+    return FDConn != nullptr;
 }
 
 bool TSqlLiteDB::wLog(const QString& sTxt, const QString& sFileName)
@@ -356,6 +443,8 @@ bool TSqlLiteDB::ExistField(const QString& sTable, const QString& sFieldName)
 
 bool TSqlLiteDB::DOSQL(const QString& sSQL)
 {
+    if (!Writable())
+        return false;
     QString error;
     StmtPtr stmt = Prepare(FDConn.get(), sSQL, error);
     if (!stmt)
@@ -369,6 +458,7 @@ bool TSqlLiteDB::DOSQL(const QString& sSQL)
 
 bool TSqlLiteDB::DOSQL(const QString& ASQL, const QVariantList& AParams)
 {
+    Writable(); // without a connection the statement fails below and is logged
     QString error;
     StmtPtr stmt = Prepare(FDConn.get(), ASQL, error);
     if (!stmt || !Bind(stmt.get(), AParams, error) || !Execute(FDConn.get(), stmt.get(), error)) {
@@ -380,6 +470,7 @@ bool TSqlLiteDB::DOSQL(const QString& ASQL, const QVariantList& AParams)
 
 bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
 {
+    Writable();
     const QByteArray script = tSQL.join(u'\n').toUtf8();
     char* message = nullptr;
     const int rc = FDConn ? sqlite3_exec(FDConn.get(), script.constData(), nullptr, nullptr, &message)

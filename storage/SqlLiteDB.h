@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,13 +73,25 @@ public:
     bool Rollback();
 
     // Connects (creating an empty, encrypted file, private to its owner, when none exists), checks the
-    // password and creates the missing tables. A file locked by another connection is waited for (a few
+    // password by reading the schema (no scan of the file) and creates the missing tables; a file that
+    // lacks tables is checked whole before they are created. A file locked by another connection is waited for (a few
     // seconds per try, tried again for some seconds more); every later statement also waits a few
     // seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
     // leaves the connection closed and the file's content untouched. Call once per instance. Touches
     // no QObject, so it may run on another thread before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
+
+    // Checks every page of the open file through a read-only connection of its own (a second key
+    // derivation), so it may run on another thread while this one is used; writes made meanwhile wait
+    // for the verdict. Returns empty when the file is sound, or could not be checked (locked, cancelled),
+    // else what is wrong; a damaged file is then refused at the next write. Touches no QObject.
+    QString CheckIntegrity(const QString& sDBFile, const QString& sPwd);
+    // Ends a running check at once, and any later one before it starts (at shutdown). Any thread.
+    void CancelIntegrityCheck();
+    // Treats the open file as one that cannot be opened: logs the problem as Open does and closes the
+    // connection, so nothing more is written to it.
+    void Refuse(const QString& problem);
 
     // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8 (a new log is
     // private to its owner). A relative name is taken from the program's directory, never the current
@@ -107,8 +121,16 @@ private:
     void CreateTables();
     bool ExistObject(const QString& sName, bool viewsOnly);
     QString LastError() const;
+    // Before a write: waits for a running integrity check; false when there is no connection (also
+    // after the check refused the file).
+    bool Writable();
 
     std::shared_ptr<sqlite3> FDConn;
+    std::mutex FCheckMutex;
+    std::condition_variable FCheckDone;
+    sqlite3* FChecking = nullptr; // the check's connection while it runs
+    bool FCheckCancelled = false;
+    QString FProblem;             // what the last check found
 };
 
 } // namespace almanova

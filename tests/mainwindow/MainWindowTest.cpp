@@ -322,7 +322,11 @@ TEST_F(MainWindowTest, MenuHoldsItsSevenEntries)
     for (const QAction* action : window.PopupMenu1->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "导出日历…", "-", "退出"}));
+    // The pictures are drawn when the menu is first about to show, not at start-up.
+    EXPECT_TRUE(window.Menu_JR->icon().isNull());
+    emit window.PopupMenu1->aboutToShow();
     EXPECT_FALSE(window.Menu_JR->icon().isNull());
+    EXPECT_FALSE(window.Menu_Set->icon().isNull());
     EXPECT_FALSE(window.Menu_Close->icon().isNull());
 }
 

@@ -112,13 +112,15 @@ TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
     TFrm_ToolBar& window = Start();
     const TColorComboBox& box = *window.R_Box->Cmb_YF;
     ASSERT_EQ(box.count(), 148);
-    for (int i = 0; i < box.count(); ++i) {
+    for (int i = 0; i < box.count(); ++i)
         EXPECT_EQ(box.itemText(i), NamedColors()[static_cast<size_t>(i)].Name.toString());
-        EXPECT_FALSE(box.itemIcon(i).isNull());
-    }
-    // Before the panel first opens.
+    // Before the panel first opens: no swatch is drawn yet.
+    EXPECT_TRUE(box.itemIcon(0).isNull());
     EXPECT_EQ(box.currentText(), QStringLiteral("Snow"));
     EXPECT_EQ(box.Color(), 0xFFFFFAFAu);
+    window.Menu_Set->trigger();
+    for (int i = 0; i < box.count(); ++i)
+        EXPECT_FALSE(box.itemIcon(i).isNull());
     // A swatch shows its colour.
     const QImage swatch = box.itemIcon(box.findText(QStringLiteral("Blue"))).pixmap(16, 16).toImage();
     EXPECT_EQ(swatch.pixel(8, 8), 0xFF0000FFu);

@@ -1,0 +1,128 @@
+#include "app/DatabaseStart.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace almanova {
+namespace {
+const QEvent::Type OpenedEvent = static_cast<QEvent::Type>(QEvent::User + 17);
+const QEvent::Type DamagedEvent = static_cast<QEvent::Type>(QEvent::User + 18);
+
+struct TProblemEvent : QEvent {
+    TProblemEvent(Type type, const QString& problem)
+        : QEvent(type)
+        , Problem(problem)
+    {
+    }
+    QString Problem;
+};
+} // namespace
+
+// Lives on the main thread and turns the thread's posted events into the callers' calls.
+class TDatabaseStart::TReceiver : public QObject {
+public:
+    TReceiver(TDatabaseStart& owner, QObject* context, std::function<void()> opened,
+              std::function<void(const QString&)> damaged)
+        : QObject(context)
+        , FOwner(owner)
+        , FOpened(std::move(opened))
+        , FDamaged(std::move(damaged))
+    {
+    }
+    ~TReceiver() override
+    {
+        std::lock_guard lock(FOwner.FMutex);
+        FOwner.FReceiver = nullptr;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == OpenedEvent) {
+            FOpened();
+            return true;
+        }
+        if (event->type() == DamagedEvent) {
+            FOwner.Data().Db().Refuse(static_cast<TProblemEvent*>(event)->Problem);
+            FDamaged(static_cast<TProblemEvent*>(event)->Problem);
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    TDatabaseStart& FOwner;
+    std::function<void()> FOpened;
+    std::function<void(const QString&)> FDamaged;
+};
+
+TDatabaseStart::TDatabaseStart(std::unique_ptr<TDataMain> data)
+    : FData(std::move(data))
+    , FThread([this] { Run(); })
+{
+}
+
+TDatabaseStart::~TDatabaseStart()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    FData->Db().CancelIntegrityCheck();
+    FThread.join();
+}
+
+bool TDatabaseStart::IsOpen() const
+{
+    std::lock_guard lock(FMutex);
+    return FOpen;
+}
+
+void TDatabaseStart::Run()
+{
+    FData->OpenDatabase();
+    {
+        std::lock_guard lock(FMutex);
+        FOpen = true;
+        if (FReceiver)
+            Post(OpenedEvent);
+    }
+    std::unique_lock lock(FMutex);
+    FWake.wait(lock, [this] { return FCheckWanted || FStopping; });
+    if (FStopping)
+        return;
+    lock.unlock();
+    const QString problem = FData->CheckDatabase();
+    lock.lock();
+    if (!problem.isEmpty() && FReceiver)
+        Post(DamagedEvent, problem);
+}
+
+// Under FMutex, with a receiver. Posting an event is safe from any thread and makes no QObject.
+void TDatabaseStart::Post(int what, const QString& problem)
+{
+    const auto type = static_cast<QEvent::Type>(what);
+    QCoreApplication::postEvent(FReceiver, type == DamagedEvent ? new TProblemEvent(type, problem) : new QEvent(type));
+}
+
+void TDatabaseStart::Report(QObject* context, std::function<void()> opened,
+                            std::function<void(const QString&)> damaged)
+{
+    auto* receiver = new TReceiver(*this, context, std::move(opened), std::move(damaged));
+    std::lock_guard lock(FMutex);
+    FReceiver = receiver;
+    if (FOpen)
+        Post(OpenedEvent);
+}
+
+void TDatabaseStart::StartCheck()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FCheckWanted = true;
+    }
+    FWake.notify_all();
+}
+
+} // namespace almanova

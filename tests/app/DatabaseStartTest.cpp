@@ -1,0 +1,209 @@
+#include "app/DatabaseStart.h"
+
+#include "core/Clock.h"
+#include "core/DateFormat.h"
+#include "mainwindow/Frm_ToolBar.h"
+#include "mainwindow/MemoPanel.h"
+#include "monthview/DateGrid.h"
+#include "storage/Settings.h"
+#include "storage/IniFile.h"
+#include "tests/support/TempAppDir.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+// Qt calls the function stored here for every QObject it constructs (the hook debugging tools use).
+extern quintptr Q_CORE_EXPORT qtHookData[];
+
+namespace almanova {
+namespace {
+
+using test::TTempAppDir;
+
+const QString Password = settings::DefaultDatabasePassword.toString();
+
+// Counts the QObjects made on the watched thread while it lives.
+class TForeignObjects {
+public:
+    TForeignObjects()
+    {
+        Count = 0;
+        FPrevious = qtHookData[3];
+        qtHookData[3] = reinterpret_cast<quintptr>(&Seen);
+    }
+    ~TForeignObjects() { qtHookData[3] = FPrevious; }
+    static inline std::atomic<int> Count{0};
+    static inline std::atomic<std::thread::id> Watched;
+
+private:
+    static void Seen(QObject*)
+    {
+        if (std::this_thread::get_id() == Watched.load())
+            ++Count;
+    }
+    quintptr FPrevious;
+};
+
+// A calendar database with a memo on each of the given days, closed again.
+void MakeDatabase(const TTempAppDir& dir, int days, const QDate& last)
+{
+    TSqlLiteDB db;
+    ASSERT_TRUE(db.Open(dir.File(QStringLiteral("myData.sdb")), Password));
+    db.StartTransaction();
+    for (int i = 0; i < days; ++i)
+        db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
+                 {QStringLiteral("备忘 %1 ").arg(i).repeated(8), DayKey(last.addDays(-i))});
+    db.Commit();
+}
+
+// The start-up as the program runs it, on a database held locked by another connection until
+// Release: the opening is slow, as it is behind a backup or on a slow disk.
+class DatabaseStartTest : public ::testing::Test {
+protected:
+    DatabaseStartTest()
+        : Clock(QDateTime(QDate(2019, 12, 15), QTime(10, 0)))
+    {
+    }
+    void Lock()
+    {
+        ASSERT_TRUE(Holder.Open(Dir.File(QStringLiteral("myData.sdb")), Password));
+        Holder.DOSQL(QStringLiteral("BEGIN EXCLUSIVE")); // changes no row, so it says false
+        ASSERT_TRUE(Holder.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES('x','y')")));
+    }
+    void Release() { Holder.Rollback(); }
+    void Start()
+    {
+        // No holiday source: the window fetches nothing from outside the machine.
+        WriteIni(QStringLiteral("Holiday"), QStringLiteral("Source"), QString(), Dir.File(QStringLiteral("Almanova.ini")));
+        Database = std::make_unique<TDatabaseStart>(
+            std::make_unique<TDataMain>(PortablePlaces(Dir.Path()), TDataMain::OpenLater));
+        TForeignObjects::Watched = Database->ThreadId();
+        Window = std::make_unique<TFrm_ToolBar>(Database->Data().Db(), Database->Data().IniFile(), nullptr,
+                                                Database->IsOpen());
+        Database->Report(
+            Window.get(), [this] { Window->DatabaseOpened(); }, [this](const QString&) { Window->DatabaseLost(); });
+        QObject::connect(Window.get(), &TFrm_ToolBar::FirstPainted, Window.get(), [this] { Database->StartCheck(); });
+        Window->show();
+    }
+    QString Hint(int day) const { return Window->DateGrid()->Cells.Items.GetItem(day - 1).Hint; }
+    void ClickDay(int day) const
+    {
+        const TRectF r = Window->DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+        QTest::mouseClick(Window->R_ToolBar, Qt::LeftButton, {},
+                          QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
+    }
+
+    TScopedClock Clock;
+    TTempAppDir Dir;
+    TSqlLiteDB Holder;
+    std::unique_ptr<TDatabaseStart> Database;
+    std::unique_ptr<TFrm_ToolBar> Window; // destroyed before the database start
+};
+
+TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForIt)
+{
+    MakeDatabase(Dir, 40, QDate(2019, 12, 20));
+    Lock();
+    TForeignObjects foreign;
+    Start();
+    // The month is there at once, without the marks the database holds.
+    ASSERT_NE(Window->DateGrid(), nullptr);
+    const QImage painted = Window->R_ToolBar->grab().toImage();
+    EXPECT_FALSE(Database->IsOpen());
+    EXPECT_FALSE(Window->DatabaseOpen());
+    EXPECT_EQ(Window->DateGrid()->Cells.Count(), 31);
+    EXPECT_EQ(Hint(3), QString());
+
+    // A click on a day before the database is open selects it and waits.
+    ClickDay(3);
+    EXPECT_EQ(Window->DateGrid()->Cells.SelectIndex, 2);
+    EXPECT_TRUE(Window->R_Memo->isHidden());
+
+    Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
+    EXPECT_FALSE(Hint(3).isEmpty());
+    EXPECT_FALSE(Hint(20).isEmpty());
+    EXPECT_EQ(Hint(21), QString());
+    // The click was not lost: its memo is open now.
+    EXPECT_TRUE(Window->R_Memo->isVisible());
+    EXPECT_EQ(Window->R_Memo->MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
+    EXPECT_NE(Window->R_ToolBar->grab().toImage(), painted); // the stars came
+    Window.reset();
+    Database.reset();
+    EXPECT_EQ(TForeignObjects::Count, 0);
+    EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")), QByteArray());
+}
+
+// The first read checks the key; the rest of the file is checked once the month is painted, and
+// damage found then is treated as a file that cannot be opened: logged, refused, left as it is.
+TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesTheFileAndLeavesItUnchanged)
+{
+    MakeDatabase(Dir, 3000, QDate(2019, 12, 20));
+    QByteArray bytes = Dir.Read(QStringLiteral("myData.sdb"));
+    ASSERT_GT(bytes.size(), 100000);
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    Dir.Write(QStringLiteral("myData.sdb"), bytes);
+    {
+        // The damage is past what the opening reads: only the whole check finds it.
+        TSqlLiteDB db;
+        ASSERT_TRUE(db.Open(Dir.File(QStringLiteral("myData.sdb")), Password));
+        EXPECT_NE(db.CheckIntegrity(Dir.File(QStringLiteral("myData.sdb")), Password), QString());
+        ASSERT_EQ(Dir.Read(QStringLiteral("Log.txt")), QByteArray());
+    }
+
+    TForeignObjects foreign;
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Database->Data().Db().Connected(); }, 15000));
+    const QString log = QString::fromUtf8(Dir.Read(QStringLiteral("Log.txt")));
+    EXPECT_TRUE(log.contains(QString::fromUtf16(u"创建或打开数据库错误"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(Password));
+    EXPECT_EQ(Hint(20), QString()); // the month shows what a missing database shows
+    // Nothing more is written: a save fails.
+    ClickDay(20);
+    Window->R_Memo->Edt_Memo->setPlainText(QStringLiteral("新的"));
+    Window->R_Memo->Btn_SaveMemoClick();
+    Window.reset();
+    Database.reset();
+    EXPECT_EQ(Dir.Read(QStringLiteral("myData.sdb")), bytes);
+    EXPECT_EQ(TForeignObjects::Count, 0);
+}
+
+// A wrong password or a file that is no database is still found by the opening itself.
+TEST_F(DatabaseStartTest, WrongPasswordAndForeignFileFailAtTheOpeningAndStayUnchanged)
+{
+    const struct {
+        const char* What;
+        QByteArray Settings;
+        QByteArray Database; // empty: made with the default password
+    } cases[] = {
+        {"wrong password", "[Database]\r\nPassword=other\r\n", {}},
+        {"foreign file", {}, QByteArray("SQLite format 3").append(QByteArray(4096, 'x'))},
+    };
+    for (const auto& c : cases) {
+        TTempAppDir dir;
+        if (c.Database.isEmpty())
+            MakeDatabase(dir, 10, QDate(2019, 12, 20));
+        else
+            dir.Write(QStringLiteral("myData.sdb"), c.Database);
+        dir.Write(QStringLiteral("Almanova.ini"), c.Settings);
+        const QByteArray before = dir.Read(QStringLiteral("myData.sdb"));
+        TDataMain data(PortablePlaces(dir.Path()), TDataMain::OpenLater);
+        data.OpenDatabase();
+        EXPECT_FALSE(data.Db().Connected()) << c.What;
+        EXPECT_EQ(data.CheckDatabase(), QString()) << c.What;
+        EXPECT_EQ(dir.Read(QStringLiteral("myData.sdb")), before) << c.What;
+        EXPECT_TRUE(QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))).contains(QString::fromUtf16(u"创建或打开数据库错误")))
+            << c.What;
+    }
+}
+
+} // namespace
+} // namespace almanova
