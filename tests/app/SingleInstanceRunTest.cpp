@@ -50,11 +50,18 @@ TEST_F(SingleInstanceRunTest, SecondStartLeavesAtOnceAndWritesNothing)
     Dir.Write(QStringLiteral("Almanova.ini"), "[Main]\r\nTOPMOST=True\r\nFormLeft=10\r\n[Holiday]\r\nSource=\r\n");
     First.start(Program, {});
     ASSERT_TRUE(First.waitForStarted(5000));
-    // The first instance is up once its database exists.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(Dir.File(QStringLiteral("myData.sdb"))); }, 10000));
-    QTest::qWait(300);
+    // The first instance is up once its database holds its tables and has stopped changing; the file
+    // itself appears, empty, before that.
+    QByteArray db;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QByteArray before = Dir.Read(QStringLiteral("myData.sdb"));
+            QTest::qWait(300);
+            db = Dir.Read(QStringLiteral("myData.sdb"));
+            return !db.isEmpty() && db == before;
+        },
+        20000));
     const QByteArray ini = Dir.Read(QStringLiteral("Almanova.ini"));
-    const QByteArray db = Dir.Read(QStringLiteral("myData.sdb"));
 
     QElapsedTimer clock;
     clock.start();
