@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+#include "net/BodyDecode.h"
+
 #include <QObject>
 #include <QString>
 
-#include <map>
-#include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
+#include <set>
 
 namespace almanova {
 
@@ -17,22 +13,22 @@ namespace almanova {
 // and nothing else: no user part, path, query, fragment or blanks can ride along into the address.
 bool IsWeatherHost(const QString& hostAndPort);
 
-// A reply body decoded from its Content-Encoding: none or "identity" as it is, "gzip", "x-gzip" and
-// "deflate" inflated (zlib and gzip streams, and the raw deflate some servers send). Nothing when the
-// coding is unknown, the stream is damaged or cut short, or the result is longer than maxSize.
-std::optional<QByteArray> DecodeBody(const QByteArray& body, const QByteArray& contentEncoding, qsizetype maxSize);
+class THttpGet;
+struct THttpResult;
 
-// Fetches the forecast page of one city. Requests run in the background; the page, decoded as UTF-8
-// whatever the reply declares, arrives through PageReceived on the thread that owns the client.
-// A request that fails, times out, is refused or brings more than MaxPageBytes delivers no page.
-// Redirects are followed only within the same scheme, host and port.
+// Fetches the forecast page of one city. Requests run on the event loop of the thread that owns the
+// client; the page, decoded as UTF-8 whatever the reply declares, arrives through PageReceived.
+// A request that fails, times out, is refused, brings more than MaxPageBytes or more than
+// MaxHeaderBytes of headers delivers no page. Redirects are followed only within the same scheme,
+// host and port.
 class TWeatherClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 10000;
     static constexpr qsizetype MaxPageBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxHeaderBytes = 64 * 1024;
 
-    // timeoutMs bounds both a stalled transfer and the whole request, so a server that trickles
+    // timeoutMs bounds the whole request, connect and headers included, so a server that trickles
     // bytes cannot hold a request open either.
     explicit TWeatherClient(int timeoutMs = DefaultTimeoutMs, QObject* parent = nullptr);
 
@@ -50,20 +46,10 @@ signals:
     void RequestFailed();
 
 private:
-    struct TPending {
-        QByteArray Body;
-        QTimer* Deadline = nullptr;
-        bool TooLarge = false;
-    };
-
-    // Appends what has arrived to the body; false once it is longer than MaxPageBytes.
-    static bool TakeArrived(QNetworkReply* reply, TPending& pending);
-    void ReadArrived(QNetworkReply* reply);
-    void Finish(QNetworkReply* reply);
+    void Finish(THttpGet* request, const THttpResult& result);
 
     int FTimeoutMs;
-    QNetworkAccessManager* FManager;
-    std::map<QNetworkReply*, TPending> FPending;
+    std::set<THttpGet*> FPending;
 };
 
 } // namespace almanova
