@@ -41,7 +41,8 @@ class TWindowDrag;
 //                  LookChanged, StayOnTopChanged, WeatherChanged.
 //   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
 //                  window puts the weather into the grid's cells.
-//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo.
+//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo. Says
+//                  MemoRequested when its bar for the lines that did not fit is clicked.
 // Each timer is started and stopped by its owner only; the window asks through the owner's methods.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
@@ -117,6 +118,10 @@ private:
     void PutForecast(const TWeatherFeed::TForecast& days);
     bool StaysOnTop() const;
     void DragFinished();
+    // Selects the cell under the point and opens its memo, as a click on it does.
+    void OpenMemoAt(float x, float y);
+    // The same for a day of the month on display.
+    void OpenDayMemo(const QDate& day);
     void PlaceMonthButtons();
     QRect ScreenArea() const;
 

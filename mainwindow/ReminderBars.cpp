@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <memory>
 
 namespace almanova {
@@ -60,6 +61,7 @@ void TReminderBars::ClearReminders()
     for (qsizetype i = FRows.Count() - 1; i >= 0; --i)
         ReleaseRow(FRows.GetItem(i));
     FRows.Clear();
+    FMoreText = nullptr;
 }
 
 void TReminderBars::RestartReminderTimer()
@@ -91,10 +93,25 @@ void TReminderBars::ShowReminders(int day)
     const QDate date = DateOf(cell.Date);
     if (DayKey(date) != DayKey(CurrentDate()))
         return;
-    AddReminderRow(cell.Weather);
-    AddReminderRow(cell.Caption);
-    for (const QString& line : ReadMemoLines(date))
-        AddReminderRow(line);
+    QStringList texts = ReadMemoLines(date);
+    texts.prepend(cell.Caption);
+    texts.prepend(cell.Weather);
+    texts.removeIf([](const QString& text) { return Trim(text).isEmpty(); });
+    const qsizetype room = SlotsOnScreen();
+    const qsizetype shown = texts.size() <= room ? texts.size() : std::max<qsizetype>(room - 1, 0);
+    for (qsizetype i = 0; i < shown; ++i)
+        AddReminderRow(texts[i]);
+    if (shown < texts.size() && room > 0) {
+        AddReminderRow(QStringLiteral("还有 %1 条…").arg(texts.size() - shown));
+        FMoreText = FRows.GetItem(FRows.Count() - 1).Txt;
+        FMoreDay = date;
+    }
+}
+
+qsizetype TReminderBars::SlotsOnScreen() const
+{
+    const qsizetype below = FWindow.height() - FCalendarHeight - BarHeight;
+    return below < SlotPitch ? 0 : below / SlotPitch;
 }
 
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
@@ -140,6 +157,10 @@ void TReminderBars::AddReminderRow(const QString& text)
 
 void TReminderBars::ReminderRowClick(QObject* sender)
 {
+    if (sender == FMoreText) {
+        emit MemoRequested(FMoreDay);
+        return;
+    }
     const QString name = sender->objectName();
     for (qsizetype i = 0; i < FRows.Count(); ++i) {
         const TRow row = FRows.GetItem(i);
@@ -180,6 +201,8 @@ void TReminderBars::ShiftRowsUp(qsizetype k)
 
 void TReminderBars::ReleaseRow(const TRow& row)
 {
+    if (row.Txt == FMoreText)
+        FMoreText = nullptr;
     row.Rect->hide();
     disconnect(row.FA, nullptr, this, nullptr);
     row.FA->stop();
