@@ -55,6 +55,9 @@ private:
     qsizetype FRecNo = 0;
 };
 
+// Why a statement failed, in the terms a user can act on.
+enum class TDbFailure { None, NotOpen, DiskFull, ReadOnly, CannotWrite, Busy, Damaged, Other };
+
 // The program's only door to its database: one SQLCipher file protected by a password. No database
 // error reaches the caller as an error: every failure is a false result and, for most operations,
 // one line in "Log.txt" next to the program.
@@ -75,6 +78,8 @@ public:
     // leaves the connection closed and the file untouched. Call once per instance.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
+    // Why the connection's last failed call failed; NotOpen without a connection.
+    TDbFailure LastFailure() const;
 
     // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8. A relative name
     // is taken from the program's directory, never the current one. Never throws; false when the
