@@ -15,6 +15,7 @@
 #include <QPropertyAnimation>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace almanova {
@@ -246,9 +247,12 @@ void TMemoPanel::SetProblem(const QString& problem)
 
 void TMemoPanel::ShowTitle()
 {
-    const QString line = FProblem.isEmpty() ? FTitle : FProblem + QStringLiteral("  ") + FTitle;
-    Txt_Title->setText(Txt_Title->fontMetrics().elidedText(line, Qt::ElideRight, Txt_Title->width()));
-    Txt_Title->setToolTip(line);
+    // The problem is said whole; the title gives way in its middle.
+    const QFontMetrics metrics = Txt_Title->fontMetrics();
+    const QString lead = FProblem.isEmpty() ? QString() : FProblem + QStringLiteral("  ");
+    const int room = std::max(0, Txt_Title->width() - metrics.horizontalAdvance(lead));
+    Txt_Title->setText(lead + metrics.elidedText(FTitle, Qt::ElideMiddle, room));
+    Txt_Title->setToolTip(lead + FTitle);
     QPalette colours = palette();
     if (!FProblem.isEmpty())
         colours.setColor(QPalette::WindowText, QColor(0xD0, 0x10, 0x10));

@@ -25,7 +25,7 @@ class TSqlLiteDB;
 // A save or load that fails is said in red at the head of the title line ("保存失败：磁盘已满"), until
 // the next save succeeds or another day or plan is loaded; the editor keeps its text and the mark
 // shows only what is stored. Without a database the title line says so and nothing is saved. A
-// title too long for its line ends in "…", the whole of it in the tooltip.
+// title too long for its line loses its middle to "…", the whole of it in the tooltip.
 class TMemoPanel : public TShape {
     Q_OBJECT
 
@@ -94,7 +94,8 @@ private:
     // Loads the first F_Memo of a select into the editor; true when there was one.
     bool LoadStored(const QString& select);
     void SetProblem(const QString& problem);
-    // The title line: the problem, if any, in red, then the title, elided to the line's width.
+    // The title line: the problem, if any, in red, then the title; cut in the middle to the line's width,
+    // so that its beginning (the day) and its end (the weather) stay.
     void ShowTitle();
     // Sets or clears the memo mark of the loaded day, when that day is on display.
     void MarkLoadedDay(bool hasMemo);

@@ -533,7 +533,7 @@ TEST(MemoPanelWithoutDatabase, SaysSoAndSavesNothing)
     EXPECT_TRUE(changed.isEmpty());
 }
 
-// A title longer than its line ends in "…" within the line; the tooltip holds all of it.
+// A title longer than its line loses its middle to "…" within the line; the tooltip holds all of it.
 TEST_F(MemoPanelAloneTest, LongTitleIsElidedAndWholeInTheTooltip)
 {
     QWidget parent;
@@ -552,8 +552,12 @@ TEST_F(MemoPanelAloneTest, LongTitleIsElidedAndWholeInTheTooltip)
         if (title == shortTitle) {
             EXPECT_EQ(shown, title);
         } else {
-            EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
-            EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
+            // The day and the weather stay; the middle gives way.
+            const qsizetype cut = shown.indexOf(u'…');
+            ASSERT_GT(cut, 0) << shown.toStdString();
+            EXPECT_TRUE(title.startsWith(shown.left(cut))) << shown.toStdString();
+            EXPECT_TRUE(title.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("晴转多云"))) << shown.toStdString();
         }
     }
 }
