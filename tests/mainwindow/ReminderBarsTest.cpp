@@ -143,6 +143,12 @@ TEST_F(ReminderBarsTest, LinesMakeBarsAsTheyStandWithoutGaps)
     }
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr int BarsWithinMs = 400; // the sanitizers' checks slow every allocation and copy
+#else
+constexpr int BarsWithinMs = 100;
+#endif
+
 // However long today's memo, the bars fill at most the window below the calendar: when they do not
 // all fit, the last slot says how many more there are and opens the memo.
 TEST_F(ReminderBarsTest, ALongMemoGivesAScreenfulAndOneBarForTheRest)
@@ -166,7 +172,7 @@ TEST_F(ReminderBarsTest, ALongMemoGivesAScreenfulAndOneBarForTheRest)
         QElapsedTimer clock;
         clock.start();
         ShowToday();
-        EXPECT_LT(clock.elapsed(), 100) << c.Lines;
+        EXPECT_LT(clock.elapsed(), BarsWithinMs) << c.Lines;
         ASSERT_EQ(Rows().Count(), fit) << c.Lines;
         FinishAll();
         EXPECT_EQ(Ys(), Slots(fit));
