@@ -27,6 +27,12 @@ constexpr int SlotPitch = 45; // the bar and 10 pixels of space
 constexpr int TextMargin = 5;
 constexpr quint32 NumberBound = 100000;
 
+// Empty once trimmed, without making the trimmed copy.
+bool IsBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
 bool Spinning(const TRow& row) { return row.FA->propertyName() == Spin; }
 
 } // namespace
@@ -93,16 +99,26 @@ void TReminderBars::ShowReminders(int day)
     const QDate date = DateOf(cell.Date);
     if (DayKey(date) != DayKey(CurrentDate()))
         return;
-    QStringList texts = ReadMemoLines(date);
-    texts.prepend(cell.Caption);
-    texts.prepend(cell.Weather);
-    texts.removeIf([](const QString& text) { return Trim(text).isEmpty(); });
+    // One pass over the lines that make bars: the first that fit are kept, the rest only counted.
     const qsizetype room = SlotsOnScreen();
-    const qsizetype shown = texts.size() <= room ? texts.size() : std::max<qsizetype>(room - 1, 0);
+    QStringList texts;
+    qsizetype total = 0;
+    const auto take = [&](const QString& text) {
+        if (IsBlank(text))
+            return;
+        if (texts.size() < room)
+            texts.append(text);
+        ++total;
+    };
+    take(cell.Weather);
+    take(cell.Caption);
+    for (const QString& line : ReadMemoLines(date))
+        take(line);
+    const qsizetype shown = total <= room ? total : std::max<qsizetype>(room - 1, 0);
     for (qsizetype i = 0; i < shown; ++i)
         AddReminderRow(texts[i]);
-    if (shown < texts.size() && room > 0) {
-        AddReminderRow(QStringLiteral("还有 %1 条…").arg(texts.size() - shown));
+    if (shown < total && room > 0) {
+        AddReminderRow(QStringLiteral("还有 %1 条…").arg(total - shown));
         FMoreText = FRows.GetItem(FRows.Count() - 1).Txt;
         FMoreDay = date;
     }
