@@ -4,7 +4,7 @@
 #include "core/PrivateFile.h"
 #include "core/Text.h"
 #include "holidays/HolidayStore.h"
-#include "weather/WeatherClient.h"
+#include "net/HttpGet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,20 +64,6 @@ THolidayFeed::THolidayFeed(THolidayStore& store, QString dataFolder, TSource sou
 {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &THolidayFeed::Timer_HolidayTimer);
-    NewClient();
-}
-
-// The client says nothing of which request a reply answers: a fresh one leaves every reply still on
-// its way unheard.
-void THolidayFeed::NewClient()
-{
-    if (FClient) {
-        FClient->disconnect(this);
-        FClient->deleteLater();
-    }
-    FClient = new TWeatherClient(FTimeoutMs, this);
-    connect(FClient, &TWeatherClient::BodyReceived, this, &THolidayFeed::Received);
-    connect(FClient, &TWeatherClient::RequestFailed, this, &THolidayFeed::Failed);
 }
 
 void THolidayFeed::Start() { FTimer.start(0); }
@@ -86,9 +72,17 @@ void THolidayFeed::Stop()
 {
     FTimer.stop();
     FWaiting.clear();
-    if (FCurrentYear != 0)
-        NewClient();
+    DropRequest();
     FCurrentYear = 0;
+}
+
+void THolidayFeed::DropRequest()
+{
+    if (!FRequest)
+        return;
+    FRequest->disconnect(this);
+    FRequest->deleteLater();
+    FRequest = nullptr;
 }
 
 void THolidayFeed::Timer_HolidayTimer()
@@ -110,31 +104,37 @@ void THolidayFeed::FetchNext()
         return;
     const int year = FWaiting.takeFirst();
     const QUrl url = HolidayUrl(FSourceOfRun, year);
-    if (url.isEmpty() || !FClient->Fetch(url, kMaxHolidayFileBytes)) {
+    THttpLimits limits;
+    limits.TimeoutMs = FTimeoutMs;
+    limits.MaxBodyBytes = kMaxHolidayFileBytes;
+    auto* request = url.isEmpty() ? nullptr : new THttpGet(url, {}, limits, this);
+    if (!request || !request->Start()) {
+        delete request;
         if (FLog)
             FLog(QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]"));
         FWaiting.clear();
         return;
     }
+    FRequest = request;
+    connect(request, &THttpGet::Finished, this,
+            [this, request](const THttpResult& result) { Finished(request, result); });
     FCurrentYear = year;
 }
 
-void THolidayFeed::Received(const QByteArray& body)
+void THolidayFeed::Finished(THttpGet* request, const THttpResult& result)
 {
+    request->deleteLater();
+    FRequest = nullptr;
     const int year = FCurrentYear;
-    if (ApplyHolidayReply(FDataFolder, year, body, FLog)) {
-        FStore.Reload(year);
-        emit YearUpdated(year);
-    }
-    FetchNext();
-}
-
-void THolidayFeed::Failed()
-{
-    const int year = FCurrentYear;
-    if (FLog)
+    if (result.Success()) {
+        if (ApplyHolidayReply(FDataFolder, year, result.Body, FLog)) {
+            FStore.Reload(year);
+            emit YearUpdated(year);
+        }
+    } else if (FLog) {
         FLog(QStringLiteral(" Err:[节假日数据 %1 下载失败: %2]").arg(year).arg(
             HolidayUrl(FSourceOfRun, year).toString(QUrl::RemoveUserInfo)));
+    }
     FetchNext();
 }
 

@@ -29,7 +29,8 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder);
 bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log);
 
 class THolidayStore;
-class TWeatherClient;
+class THttpGet;
+struct THttpResult;
 
 // Keeps the cached yearly files up to date: right after Start (the window calls it once the calendar
 // is painted) and then once a day, the years HolidayYearsToFetch names are fetched one after the
@@ -66,10 +67,10 @@ signals:
     void YearUpdated(int year);
 
 private:
-    void NewClient();
     void FetchNext();
-    void Received(const QByteArray& body);
-    void Failed();
+    void Finished(THttpGet* request, const THttpResult& result);
+    // Leaves the request on its way, if any, unheard.
+    void DropRequest();
 
     THolidayStore& FStore;
     QString FDataFolder;
@@ -77,7 +78,7 @@ private:
     THolidayLog FLog;
     int FTimeoutMs;
     QTimer FTimer;
-    TWeatherClient* FClient = nullptr;
+    THttpGet* FRequest = nullptr;
     QList<int> FWaiting;
     QString FSourceOfRun;
     int FCurrentYear = 0; // the year on its way, 0 when none

@@ -149,6 +149,7 @@ void TFrm_ToolBar::WireComponents()
 
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
+    connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
 }
 
 void TFrm_ToolBar::SetGrid(TDateGrid* grid)
@@ -369,7 +370,12 @@ void TFrm_ToolBar::DragFinished()
     move(ClampToScreen(geometry(), ScreenArea()));
     if (!FDateGrid)
         return;
-    const qint32 index = FDateGrid->Cells.SelectCell(FPressPosition.x(), FPressPosition.y());
+    OpenMemoAt(FPressPosition.x(), FPressPosition.y());
+}
+
+void TFrm_ToolBar::OpenMemoAt(float x, float y)
+{
+    const qint32 index = FDateGrid->Cells.SelectCell(x, y);
     if (index >= 0 && R_Box->isHidden()) {
         // Before the database is open the day is selected at once, its memo opens as soon as it is.
         const TDateTime month = FDateGrid->Date;
@@ -386,6 +392,17 @@ void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
     const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
     const QString day = DayKey(DateOf(cell.Date));
     R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
+}
+
+void TFrm_ToolBar::OpenDayMemo(const QDate& day)
+{
+    if (!FDateGrid || MonthKey(DateOf(FDateGrid->Date)) != MonthKey(day))
+        return;
+    const qint32 index = FDateGrid->Cells.CellIDIndexOf(day.day());
+    if (index < 0)
+        return;
+    const TRectF r = FDateGrid->Cells.Items.GetItem(index).Rect;
+    OpenMemoAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 void TFrm_ToolBar::R_ToolBarPaint()

@@ -47,7 +47,8 @@ class TWindowDrag;
 //                  (Holidays) and first weekday (FirstDay).
 //   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
 //                  window puts the weather into the grid's cells.
-//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo.
+//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo. Says
+//                  MemoRequested when its bar for the lines that did not fit is clicked.
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
 //                  calendar is painted, then daily. Says YearUpdated; the window repaints.
 // Each timer is started and stopped by its owner only; the window asks through the owner's methods.
@@ -150,6 +151,10 @@ private:
     void PutForecast(const TWeatherFeed::TForecast& days);
     bool StaysOnTop() const;
     void DragFinished();
+    // Selects the cell under the point and opens its memo, as a click on it does.
+    void OpenMemoAt(float x, float y);
+    // The same for a day of the month on display.
+    void OpenDayMemo(const QDate& day);
     void PlaceMonthButtons();
     QRect ScreenArea() const;
 

@@ -18,6 +18,7 @@
 #include <QPropertyAnimation>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace almanova {
@@ -26,6 +27,37 @@ namespace {
 constexpr int TitleHeight = 33;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
+
+// A memo table and the column of its key: the day memos and the year plans are stored alike.
+struct TMemoTable {
+    QString Name;
+    QString Key;
+};
+const TMemoTable DayTable{QStringLiteral("RJ_Table"), QStringLiteral("F_Date")};
+const TMemoTable PlanTable{QStringLiteral("YearPlan_Table"), QStringLiteral("F_Year")};
+
+const QString NoDatabase = QStringLiteral("没有数据库：备忘不能保存");
+
+QString Reason(TDbFailure failure)
+{
+    switch (failure) {
+    case TDbFailure::DiskFull:
+        return QStringLiteral("磁盘已满");
+    case TDbFailure::ReadOnly:
+        return QStringLiteral("数据库只读");
+    case TDbFailure::CannotWrite:
+        return QStringLiteral("无法写入数据库");
+    case TDbFailure::Busy:
+        return QStringLiteral("数据库被占用");
+    case TDbFailure::Damaged:
+        return QStringLiteral("数据库已损坏");
+    case TDbFailure::NotOpen:
+    case TDbFailure::None:
+    case TDbFailure::Other:
+        break;
+    }
+    return QStringLiteral("数据库出错");
+}
 
 // The day of a "YYYY-MM-DD" text; invalid for any other text, so only a real day reaches a query.
 QDate DayOfKey(const QString& key)
@@ -47,7 +79,8 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     SetRadii(8, 8);
     resize(width(), PanelHeight);
 
-    Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), QStringLiteral("我的标题呀"));
+    FTitle = QStringLiteral("我的标题呀");
+    Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), FTitle);
     Txt_Title->installEventFilter(this);
 
     Btn_Close = NewToolButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
@@ -82,7 +115,8 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
 
 void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
 {
-    Txt_Title->setText(title);
+    FTitle = title;
+    ShowTitle();
     const bool spinIn = isHidden();
     show();
     emit Opened();
@@ -97,45 +131,17 @@ void TMemoPanel::LoadDayMemo(const QString& day)
     FYearPlanMode.clear();
     Edt_Memo->clear();
     FMemoDay = DayOfKey(day);
-    if (!FMemoDay.isValid())
-        return;
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, QStringLiteral("select * from RJ_Table where F_Date='") + day + u'\'');
-    if (query->Eof())
-        return;
-    ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
-    FMemoMode = ModeEdit;
+    if (FMemoDay.isValid()
+        && LoadStored(QStringLiteral("select * from RJ_Table where F_Date='") + DayKey(FMemoDay) + u'\''))
+        FMemoMode = ModeEdit;
 }
 
-// Mode and mark follow what the database holds: a statement that failed changes neither, so a memo
-// that was never stored shows no mark and the next save tries the insert again.
 void TMemoPanel::Btn_SaveMemoClick()
 {
-    if (!FYearPlanMode.isEmpty()) {
+    if (!FYearPlanMode.isEmpty())
         SaveYearPlan();
-        return;
-    }
-    const QString memo = EditorMemo();
-    if (memo.isEmpty() && FMemoMode.isEmpty()) {
-        Edt_Memo->setFocus();
-        return;
-    }
-    if (!FMemoDay.isValid())
-        return;
-    const QString day = DayKey(FMemoDay);
-    if (FMemoMode.isEmpty()) {
-        if (FDb.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {memo, day})) {
-            MarkLoadedDay(true);
-            FMemoMode = ModeEdit;
-        }
-    } else if (!memo.isEmpty()) {
-        if (FDb.DOSQL(QStringLiteral("update RJ_Table Set F_Memo=:memo where F_Date=:date"), {memo, day}))
-            MarkLoadedDay(true);
-    } else if (FDb.DOSQL(QStringLiteral("delete from RJ_Table where F_Date=:date"), {day})) {
-        MarkLoadedDay(false);
-        FMemoMode.clear();
-    }
-    emit CalendarChanged();
+    else
+        StoreEditor(false);
 }
 
 void TMemoPanel::Btn_YearPlanClick() { LoadYearPlan(); }
@@ -147,28 +153,94 @@ void TMemoPanel::LoadYearPlan()
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
     FPlanYear = YearKey(DateOf(FGrid->Date));
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + FPlanYear + u'\'');
-    if (query->Eof())
-        return;
-    ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
-    FYearPlanMode = ModeEdit;
+    if (LoadStored(QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + FPlanYear + u'\''))
+        FYearPlanMode = ModeEdit;
 }
 
 void TMemoPanel::SaveYearPlan()
 {
-    if (FYearPlanMode.isEmpty())
-        return;
+    if (!FYearPlanMode.isEmpty())
+        StoreEditor(true);
+}
+
+// Mode and mark follow what the database holds: a statement that failed changes neither, so a memo
+// that was never stored shows no mark and the next save tries the insert again.
+void TMemoPanel::StoreEditor(bool plan)
+{
     const QString memo = EditorMemo();
-    if (FYearPlanMode == ModeAdd) {
-        if (!memo.isEmpty()
-            && FDb.DOSQL(QStringLiteral("INSERT INTO YearPlan_Table(F_Memo,F_Year) VALUES(:memo,:date)"), {memo, FPlanYear}))
-            FYearPlanMode = ModeEdit;
-    } else if (!memo.isEmpty()) {
-        FDb.DOSQL(QStringLiteral("update YearPlan_Table Set F_Memo=:memo where F_Year=:date"), {memo, FPlanYear});
-    } else if (FDb.DOSQL(QStringLiteral("delete from YearPlan_Table where F_Year=:date"), {FPlanYear})) {
-        FYearPlanMode = ModeAdd;
+    QString& mode = plan ? FYearPlanMode : FMemoMode;
+    const bool stored = mode == ModeEdit;
+    if (memo.isEmpty() && !stored) {
+        if (!plan)
+            Edt_Memo->setFocus();
+        return;
     }
+    if (!plan && !FMemoDay.isValid())
+        return;
+    if (!FDb.Connected()) {
+        SetProblem(NoDatabase);
+        return;
+    }
+    const TMemoTable& table = plan ? PlanTable : DayTable;
+    const QString key = plan ? FPlanYear : DayKey(FMemoDay);
+    bool done = false;
+    if (!stored)
+        done = FDb.DOSQL(QStringLiteral("INSERT INTO ") + table.Name + QStringLiteral("(F_Memo,") + table.Key
+                + QStringLiteral(") VALUES(:memo,:date)"), {memo, key});
+    else if (!memo.isEmpty())
+        done = FDb.DOSQL(QStringLiteral("update ") + table.Name + QStringLiteral(" Set F_Memo=:memo where ") + table.Key
+                + QStringLiteral("=:date"), {memo, key});
+    else
+        done = FDb.DOSQL(QStringLiteral("delete from ") + table.Name + QStringLiteral(" where ") + table.Key
+                + QStringLiteral("=:date"), {key});
+    if (!done) {
+        SetProblem(QStringLiteral("保存失败：") + Reason(FDb.LastFailure()));
+        return;
+    }
+    SetProblem({});
+    if (memo.isEmpty())
+        mode = plan ? ModeAdd : QString();
+    else
+        mode = ModeEdit;
+    if (!plan) {
+        MarkLoadedDay(!memo.isEmpty());
+        emit CalendarChanged();
+    }
+}
+
+bool TMemoPanel::LoadStored(const QString& select)
+{
+    if (!FDb.Connected()) {
+        SetProblem(NoDatabase);
+        return false;
+    }
+    std::unique_ptr<TSqlQuery> query;
+    FDb.GetSQL(query, select);
+    SetProblem(query->Active() ? QString() : QStringLiteral("读取失败：") + Reason(FDb.LastFailure()));
+    if (query->Eof())
+        return false;
+    ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
+    return true;
+}
+
+void TMemoPanel::SetProblem(const QString& problem)
+{
+    FProblem = problem;
+    ShowTitle();
+}
+
+void TMemoPanel::ShowTitle()
+{
+    // The problem is said whole; the title gives way in its middle.
+    const QFontMetrics metrics = Txt_Title->fontMetrics();
+    const QString lead = FProblem.isEmpty() ? QString() : FProblem + QStringLiteral("  ");
+    const int room = std::max(0, Txt_Title->width() - metrics.horizontalAdvance(lead));
+    Txt_Title->setText(lead + metrics.elidedText(FTitle, Qt::ElideMiddle, room));
+    Txt_Title->setToolTip(lead + FTitle);
+    QPalette colours = palette();
+    if (!FProblem.isEmpty())
+        colours.setColor(QPalette::WindowText, QColor(0xD0, 0x10, 0x10));
+    Txt_Title->setPalette(colours);
 }
 
 void TMemoPanel::Btn_CloseClick()
@@ -210,6 +282,7 @@ void TMemoPanel::resizeEvent(QResizeEvent* event)
     Btn_YearPlan->move(Btn_Close->x() - Btn_YearPlan->width(), 6);
     Btn_SaveMemo->move(Btn_YearPlan->x() - Btn_SaveMemo->width(), 6);
     Txt_Title->setGeometry(10, 0, Btn_SaveMemo->x() - 10, TitleHeight);
+    ShowTitle();
     Text1->setGeometry(0, height() - FooterHeight, width(), FooterHeight);
     Edt_Memo->setGeometry(EditorMargin, TitleHeight, width() - 2 * EditorMargin, height() - TitleHeight - FooterHeight);
 }

@@ -21,6 +21,11 @@ class TSqlLiteDB;
 //
 // The panel keeps the day and the year whose text it loaded: a save always goes there, also after
 // the user moved to another month, so one day's text never lands on another day's memo.
+//
+// A save or load that fails is said in red at the head of the title line ("保存失败：磁盘已满"), until
+// the next save succeeds or another day or plan is loaded; the editor keeps its text and the mark
+// shows only what is stored. Without a database the title line says so and nothing is saved. A
+// title too long for its line loses its middle to "…", the whole of it in the tooltip.
 class TMemoPanel : public TShape {
     Q_OBJECT
 
@@ -44,6 +49,11 @@ public:
     void SaveYearPlan();
     void Btn_CloseClick();
     void Text1Click();
+
+    // The title given with the day, whole.
+    const QString& Title() const { return FTitle; }
+    // The failure on show in the title line; empty when none.
+    const QString& Problem() const { return FProblem; }
 
     // Day-memo mode: empty (nothing stored, a save inserts) or "EDIT".
     const QString& MemoMode() const { return FMemoMode; }
@@ -79,6 +89,14 @@ private:
     // The editor's text as it is stored: lines joined with CR LF, trimmed.
     QString EditorMemo() const;
     void ShowStoredText(const QString& stored);
+    // Inserts, updates or deletes the editor's text as the mode says, for the day or for the plan.
+    void StoreEditor(bool plan);
+    // Loads the first F_Memo of a select into the editor; true when there was one.
+    bool LoadStored(const QString& select);
+    void SetProblem(const QString& problem);
+    // The title line: the problem, if any, in red, then the title; cut in the middle to the line's width,
+    // so that its beginning (the day) and its end (the weather) stay.
+    void ShowTitle();
     // Sets or clears the memo mark of the loaded day, when that day is on display.
     void MarkLoadedDay(bool hasMemo);
 
@@ -89,6 +107,8 @@ private:
     QDate FMemoDay;    // the day loaded; invalid when none
     QString FPlanYear; // "yyyy" of the plan loaded
     QPropertyAnimation* FSpin = nullptr;
+    QString FTitle;
+    QString FProblem;
 };
 
 } // namespace almanova

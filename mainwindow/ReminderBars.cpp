@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <memory>
 
 namespace almanova {
@@ -25,6 +26,12 @@ constexpr int BarHeight = 35;
 constexpr int SlotPitch = 45; // the bar and 10 pixels of space
 constexpr int TextMargin = 5;
 constexpr quint32 NumberBound = 100000;
+
+// Empty once trimmed, without making the trimmed copy.
+bool IsBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
 
 bool Spinning(const TRow& row) { return row.FA->propertyName() == Spin; }
 
@@ -74,6 +81,7 @@ void TReminderBars::ClearReminders()
     for (qsizetype i = FRows.Count() - 1; i >= 0; --i)
         ReleaseRow(FRows.GetItem(i));
     FRows.Clear();
+    FMoreText = nullptr;
 }
 
 void TReminderBars::RestartReminderTimer()
@@ -105,11 +113,36 @@ void TReminderBars::ShowReminders(int day)
     const QDate date = DateOf(cell.Date);
     if (DayKey(date) != DayKey(CurrentDate()))
         return;
-    AddReminderRow(cell.Weather);
-    AddReminderRow(HolidayReminder(FGrid->HolidayOf(cell)));
-    AddReminderRow(cell.Caption);
+    // One pass over the lines that make bars: the first that fit are kept, the rest only counted.
+    const qsizetype room = SlotsOnScreen();
+    QStringList texts;
+    qsizetype total = 0;
+    const auto take = [&](const QString& text) {
+        if (IsBlank(text))
+            return;
+        if (texts.size() < room)
+            texts.append(text);
+        ++total;
+    };
+    take(cell.Weather);
+    take(HolidayReminder(FGrid->HolidayOf(cell)));
+    take(cell.Caption);
     for (const QString& line : ReadMemoLines(date))
-        AddReminderRow(line);
+        take(line);
+    const qsizetype shown = total <= room ? total : std::max<qsizetype>(room - 1, 0);
+    for (qsizetype i = 0; i < shown; ++i)
+        AddReminderRow(texts[i]);
+    if (shown < total && room > 0) {
+        AddReminderRow(QStringLiteral("还有 %1 条…").arg(total - shown));
+        FMoreText = FRows.GetItem(FRows.Count() - 1).Txt;
+        FMoreDay = date;
+    }
+}
+
+qsizetype TReminderBars::SlotsOnScreen() const
+{
+    const qsizetype below = FWindow.height() - FCalendarHeight - BarHeight;
+    return below < SlotPitch ? 0 : below / SlotPitch;
 }
 
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
@@ -155,6 +188,10 @@ void TReminderBars::AddReminderRow(const QString& text)
 
 void TReminderBars::ReminderRowClick(QObject* sender)
 {
+    if (sender == FMoreText) {
+        emit MemoRequested(FMoreDay);
+        return;
+    }
     const QString name = sender->objectName();
     for (qsizetype i = 0; i < FRows.Count(); ++i) {
         const TRow row = FRows.GetItem(i);
@@ -195,6 +232,8 @@ void TReminderBars::ShiftRowsUp(qsizetype k)
 
 void TReminderBars::ReleaseRow(const TRow& row)
 {
+    if (row.Txt == FMoreText)
+        FMoreText = nullptr;
     row.Rect->hide();
     disconnect(row.FA, nullptr, this, nullptr);
     row.FA->stop();

@@ -32,7 +32,10 @@ struct TRow {
 
 // Today's reminders: a few seconds after start-up, the weather, the day off or working weekend, the
 // festival and the memo lines of today slide in as bars under the calendar. A click spins a bar away
-// and the bars below it close the gap. The bars are always today's: a month on display that does not hold today gives none.
+// and the bars below it close the gap. The bars are always today's: a month on display that does not
+// hold today gives none. They fill at most the window below the calendar: when more lines are due than
+// slots fit, the last slot holds one bar "还有 N 条…" for the rest, and a click on it asks for today's
+// memo.
 class TReminderBars : public QObject {
     Q_OBJECT
 
@@ -70,6 +73,10 @@ public:
     // One shot per enabling: 6 s after show, 1 s after the memo panel closes.
     const QTimer& Timer_Msg() const { return FTimer; }
 
+signals:
+    // The bar for the lines that did not fit was clicked: the memo of that day should open.
+    void MemoRequested(const QDate& day);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +84,8 @@ private:
     // The stored memo lines of the day, without the lines that end in a capital "V".
     QStringList ReadMemoLines(const QDate& day) const;
     void AddReminderRow(const QString& text);
+    // How many bars end inside the window.
+    qsizetype SlotsOnScreen() const;
     void RemoveReminderRow(QPropertyAnimation* finished);
     void ShiftRowsUp(qsizetype k);
     // Takes the bar off the window at once; its objects go once control is back in the event loop,
@@ -93,6 +102,9 @@ private:
     QTimer FTimer;
     TArrayEx<TRow> FRows;
     TNumberDraw FDraw;
+    // The text of the bar for the rest, while there is one, and the day it stands for.
+    const QLabel* FMoreText = nullptr;
+    QDate FMoreDay;
 };
 
 } // namespace almanova

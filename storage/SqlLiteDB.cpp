@@ -224,6 +224,34 @@ bool TSqlLiteDB::Commit() { return ExecPlain(FDConn.get(), "COMMIT"); }
 
 bool TSqlLiteDB::Rollback() { return ExecPlain(FDConn.get(), "ROLLBACK"); }
 
+TDbFailure TSqlLiteDB::LastFailure() const
+{
+    if (!FDConn)
+        return TDbFailure::NotOpen;
+    switch (sqlite3_errcode(FDConn.get()) & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return TDbFailure::None;
+    case SQLITE_FULL:
+        return TDbFailure::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return TDbFailure::ReadOnly;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return TDbFailure::CannotWrite;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return TDbFailure::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return TDbFailure::Damaged;
+    default:
+        return TDbFailure::Other;
+    }
+}
+
 QString TSqlLiteDB::LastError() const
 {
     return FDConn ? QString::fromUtf8(sqlite3_errmsg(FDConn.get())) : NotOpen;

@@ -57,6 +57,9 @@ private:
     qsizetype FRecNo = 0;
 };
 
+// Why a statement failed, in the terms a user can act on.
+enum class TDbFailure { None, NotOpen, DiskFull, ReadOnly, CannotWrite, Busy, Damaged, Other };
+
 // The program's only door to its database: one SQLCipher file protected by a password. No database
 // error reaches the caller as an error: every failure is a false result and, for most operations,
 // one line in the log (LogFileName) next to the program.
@@ -81,6 +84,8 @@ public:
     // no QObject, so it may run on another thread before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
+    // Why the connection's last failed call failed; NotOpen without a connection.
+    TDbFailure LastFailure() const;
 
     // Checks every page of the open file through a read-only connection of its own (a second key
     // derivation), so it may run on another thread while this one is used; writes made meanwhile wait

@@ -8,7 +8,7 @@ set(components MemoPanel SettingsPanel ReminderBars WeatherFeed)
 set(failures "")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
-  ${ROOT}/core/* ${ROOT}/storage/* ${ROOT}/calendar/* ${ROOT}/weather/* ${ROOT}/monthview/* ${ROOT}/platform/*
+  ${ROOT}/core/* ${ROOT}/storage/* ${ROOT}/calendar/* ${ROOT}/net/* ${ROOT}/weather/* ${ROOT}/monthview/* ${ROOT}/platform/*
   ${ROOT}/mainwindow/* ${ROOT}/dialogs/* ${ROOT}/pic/* ${ROOT}/fuzz/*)
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp|in)$")
 foreach(source IN LISTS sources)

@@ -365,6 +365,82 @@ TEST_F(MemoPanelTest, FailedUpdateSetsNoMark)
     EXPECT_EQ(Hint(20), QStringLiteral("1"));
 }
 
+// Failures made real inside SQLite: a connection that may only read, and a file that may not grow.
+struct SaveFailureCase {
+    std::string Name;
+    QString Inject;
+    QString Undo;
+    QString Problem;
+    bool DeleteFails; // a delete needs no room in the file
+};
+
+class MemoPanelSaveFailure : public test::TMemoFixture, public ::testing::WithParamInterface<SaveFailureCase> {
+protected:
+    void Inject() { ASSERT_TRUE(Db.DOSQL(GetParam().Inject, {})); }
+    void Undo() { ASSERT_TRUE(Db.DOSQL(GetParam().Undo, {})); }
+    void ExpectShown(const QString& kept)
+    {
+        EXPECT_EQ(Panel().Problem(), GetParam().Problem);
+        EXPECT_TRUE(Panel().Txt_Title->text().startsWith(GetParam().Problem)) << Panel().Txt_Title->text().toStdString();
+        EXPECT_EQ(Panel().Txt_Title->palette().color(QPalette::WindowText), QColor(0xD0, 0x10, 0x10));
+        EXPECT_EQ(Editor(), kept);
+    }
+};
+
+// Each statement of the ladder fails in turn, for the day and for the plan: the failure is said in the title, the editor keeps
+// the text, mode and mark stay with what is stored; the next good save clears the line.
+TEST_P(MemoPanelSaveFailure, IsShownInTheTitleWithTheTextKept)
+{
+    const QString big = QString(40000, u'记'); // more pages than a file that may not grow has
+    Start();
+    ClickDay(20);
+    Inject();
+    Type(big);
+    Save();
+    ExpectShown(big);
+    EXPECT_EQ(Hint(20), QString());
+    EXPECT_EQ(Panel().MemoMode(), QString());
+    EXPECT_TRUE(Memos("2019-12-20").isEmpty());
+    Undo();
+    Save();
+    EXPECT_EQ(Panel().Problem(), QString());
+    EXPECT_EQ(Panel().Txt_Title->text(), QStringLiteral("2019-12-20"));
+    EXPECT_EQ(Hint(20), QStringLiteral("1"));
+
+    Panel().LoadYearPlan();
+    Inject();
+    Type(big);
+    Save();
+    ExpectShown(big);
+    EXPECT_EQ(Panel().YearPlanMode(), QStringLiteral("ADD"));
+    Undo();
+    Save();
+    EXPECT_EQ(Plans("2019"), QStringList{big});
+    EXPECT_EQ(Panel().Problem(), QString());
+
+    ClickDay(20);
+    QStringList edits{big + big}; // an update
+    if (GetParam().DeleteFails)
+        edits.append(QString());
+    for (const QString& edit : edits) {
+        Inject();
+        Type(edit);
+        Save();
+        ExpectShown(edit);
+        EXPECT_EQ(Hint(20), QStringLiteral("1")); // still stored
+        EXPECT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
+        EXPECT_EQ(Memos("2019-12-20"), QStringList{big});
+        Undo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MemoPanelSaveFailure,
+    ::testing::Values(SaveFailureCase{"ReadOnly", QStringLiteral("PRAGMA query_only=1"), QStringLiteral("PRAGMA query_only=0"),
+                          QStringLiteral("保存失败：数据库只读"), true},
+        SaveFailureCase{"DiskFull", QStringLiteral("PRAGMA max_page_count=1"),
+            QStringLiteral("PRAGMA max_page_count=1073741823"), QStringLiteral("保存失败：磁盘已满"), false}),
+    [](const ::testing::TestParamInfo<SaveFailureCase>& info) { return info.param.Name; });
+
 // The panel on its own, without the window: what it does is told through its signals.
 class MemoPanelAloneTest : public test::TDbFixture {};
 
@@ -372,6 +448,7 @@ TEST_F(MemoPanelAloneTest, TellsOpeningSavingAndClosing)
 {
     QWidget parent;
     TMemoPanel panel(Db, &parent);
+    panel.resize(274, TMemoPanel::PanelHeight); // as wide as under the calendar
     QSignalSpy opened(&panel, &TMemoPanel::Opened), changed(&panel, &TMemoPanel::CalendarChanged),
         closed(&panel, &TMemoPanel::Closed), pressed(&panel, &TMemoPanel::TitlePressed);
     parent.show();
@@ -431,6 +508,58 @@ TEST_F(MemoPanelTest, PanelShowsTheMemoOnAFadedWhiteCard)
     EXPECT_GT(inside.blue(), 240);
     // Under the panel the window stays see-through.
     EXPECT_EQ(image.pixelColor(140, Panel().geometry().bottom() + 20).alpha(), 0);
+}
+
+// A database that could not be opened: the panel says so on opening and on every save, keeps the
+// text and does not act as if it had stored anything.
+TEST(MemoPanelWithoutDatabase, SaysSoAndSavesNothing)
+{
+    test::TTempAppDir dir;
+    TSqlLiteDB closed;
+    QWidget parent;
+    TMemoPanel panel(closed, &parent);
+    panel.resize(274, TMemoPanel::PanelHeight);
+    QSignalSpy changed(&panel, &TMemoPanel::CalendarChanged);
+    parent.show();
+    panel.OpenDayMemo(QStringLiteral("2020-01-02"), QStringLiteral("2020-01-02 初八"));
+    const QString said = QStringLiteral("没有数据库：备忘不能保存");
+    EXPECT_EQ(panel.Problem(), said);
+    EXPECT_TRUE(panel.Txt_Title->text().startsWith(said));
+    panel.Edt_Memo->setPlainText(QStringLiteral("看书"));
+    QTest::mouseClick(panel.Btn_SaveMemo, Qt::LeftButton);
+    EXPECT_EQ(panel.Problem(), said);
+    EXPECT_EQ(panel.Edt_Memo->toPlainText(), QStringLiteral("看书"));
+    EXPECT_EQ(panel.MemoMode(), QString());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+// A title longer than its line loses its middle to "…" within the line; the tooltip holds all of it.
+TEST_F(MemoPanelAloneTest, LongTitleIsElidedAndWholeInTheTooltip)
+{
+    QWidget parent;
+    TMemoPanel panel(Db, &parent);
+    panel.resize(274, TMemoPanel::PanelHeight);
+    parent.show();
+    const QString shortTitle = QStringLiteral("2020-01-02 初八 晴");
+    const QString longTitle = QStringLiteral("2020-01-02 ") + QStringLiteral("世界知识产权与读书日纪念").repeated(4)
+        + QStringLiteral(" 晴转多云");
+    for (const QString& title : {shortTitle, longTitle}) {
+        panel.OpenDayMemo(QStringLiteral("2020-01-02"), title);
+        const QString shown = panel.Txt_Title->text();
+        EXPECT_EQ(panel.Title(), title);
+        EXPECT_EQ(panel.Txt_Title->toolTip(), title);
+        EXPECT_LE(panel.Txt_Title->fontMetrics().horizontalAdvance(shown), panel.Txt_Title->width());
+        if (title == shortTitle) {
+            EXPECT_EQ(shown, title);
+        } else {
+            // The day and the weather stay; the middle gives way.
+            const qsizetype cut = shown.indexOf(u'…');
+            ASSERT_GT(cut, 0) << shown.toStdString();
+            EXPECT_TRUE(title.startsWith(shown.left(cut))) << shown.toStdString();
+            EXPECT_TRUE(title.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("晴转多云"))) << shown.toStdString();
+        }
+    }
 }
 
 } // namespace

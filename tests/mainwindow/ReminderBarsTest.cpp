@@ -143,6 +143,54 @@ TEST_F(ReminderBarsTest, LinesMakeBarsAsTheyStandWithoutGaps)
     }
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr int BarsWithinMs = 400; // the sanitizers' checks slow every allocation and copy
+#else
+constexpr int BarsWithinMs = 100;
+#endif
+
+// However long today's memo, the bars fill at most the window below the calendar: when they do not
+// all fit, the last slot says how many more there are and opens the memo.
+TEST_F(ReminderBarsTest, ALongMemoGivesAScreenfulAndOneBarForTheRest)
+{
+    Start();
+    const int fit = (Window->height() - 247 - 35) / 45; // slots whose bar ends inside the window
+    ASSERT_GT(fit, 2);
+    const auto memoOf = [](int lines) {
+        QStringList memo;
+        for (int i = 1; i <= lines; ++i)
+            memo.append(QString::number(i));
+        return memo.join(QStringLiteral("\r\n"));
+    };
+    const struct {
+        int Lines;
+        int More; // 0: no bar for the rest
+    } cases[] = {{fit, 0}, {fit + 1, 2}, {150000, 150000 - (fit - 1)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from RJ_Table"), {}));
+        StoreMemo("2019-12-15", memoOf(c.Lines));
+        QElapsedTimer clock;
+        clock.start();
+        ShowToday();
+        EXPECT_LT(clock.elapsed(), BarsWithinMs) << c.Lines;
+        ASSERT_EQ(Rows().Count(), fit) << c.Lines;
+        FinishAll();
+        EXPECT_EQ(Ys(), Slots(fit));
+        EXPECT_LE(Row(fit - 1).Rect->geometry().bottom(), Window->height());
+        EXPECT_EQ(Row(fit - 2).Txt->text(), QString::number(fit - 1));
+        EXPECT_EQ(Row(fit - 1).Txt->text(),
+            c.More ? QStringLiteral("还有 %1 条…").arg(c.More) : QString::number(fit)) << c.Lines;
+    }
+
+    // The bar for the rest opens today's memo instead of spinning away.
+    Click(fit - 1);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_TRUE(Editor().startsWith(QStringLiteral("1\n2\n3\n")));
+    EXPECT_EQ(Cells().SelectIndex, 14);
+    EXPECT_EQ(Rows().Count(), 0);
+}
+
 TEST_F(ReminderBarsTest, TheMiddleOfThreeSpinsAwayAndTheThirdMovesUp)
 {
     StoreMemo("2019-12-15", QStringLiteral("一\r\n二\r\n三"));

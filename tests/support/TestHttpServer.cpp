@@ -1,5 +1,7 @@
 #include "tests/support/TestHttpServer.h"
 
+#include <limits>
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -81,6 +83,16 @@ void TTestHttpServer::Accept()
 
 void TTestHttpServer::Answer(QTcpSocket* socket, const THttpResponse& response)
 {
+    if (response.EndlessHeaders) {
+        socket->write("HTTP/1.1 200 Test\r\n");
+        Stream(socket, response, std::numeric_limits<qint64>::max());
+        return;
+    }
+    if (response.Raw) {
+        socket->write(response.Body);
+        socket->disconnectFromHost();
+        return;
+    }
     if (response.StreamBytes <= 0) {
         socket->write(Head(response, QByteArray::number(response.Body.size())) + response.Body);
         FBodyBytesSent += response.Body.size();
@@ -103,7 +115,12 @@ void TTestHttpServer::Stream(QTcpSocket* socket, THttpResponse response, qint64 
         return;
     }
     const qint64 size = std::min(left, response.StreamPiece);
-    socket->write(QByteArray(size, 'x'));
+    if (response.EndlessHeaders) {
+        const QByteArray line = "X-Filler: " + QByteArray(54, 'h') + "\r\n"; // 64 bytes
+        socket->write(line.repeated(std::max<qint64>(1, size / line.size())));
+    } else {
+        socket->write(QByteArray(size, 'x'));
+    }
     FBodyBytesSent += size;
     const auto next = [this, socket, response, rest = left - size] {
         if (response.StreamPauseMs > 0)
@@ -112,8 +129,13 @@ void TTestHttpServer::Stream(QTcpSocket* socket, THttpResponse response, qint64 
         else
             Stream(socket, response, rest);
     };
+    WhenWritten(socket, next);
+}
+
+void TTestHttpServer::WhenWritten(QTcpSocket* socket, std::function<void()> next)
+{
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(socket, &QTcpSocket::bytesWritten, socket, [socket, next, connection] {
+    *connection = QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, next, connection] {
         if (socket->bytesToWrite() > 0)
             return;
         QObject::disconnect(*connection);

@@ -37,6 +37,11 @@ struct THttpResponse {
     bool StreamDeclaresLength = true;
     // Read the request and never answer.
     bool Silent = false;
+    // Body is the whole answer, status line and head included, written as it stands.
+    bool Raw = false;
+    // Instead of an answer: the status line, then header lines without end, in pieces of StreamPiece
+    // bytes (counted as body bytes sent).
+    bool EndlessHeaders = false;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for client tests, running on the test's event loop.
@@ -65,6 +70,8 @@ private:
     void Accept();
     void Answer(class QTcpSocket* socket, const THttpResponse& response);
     void Stream(QTcpSocket* socket, THttpResponse response, qint64 left);
+    // Runs next once the socket has passed everything written on.
+    static void WhenWritten(QTcpSocket* socket, std::function<void()> next);
 
     THandler FHandler;
     QTcpServer FServer;

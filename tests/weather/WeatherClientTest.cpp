@@ -137,6 +137,43 @@ TEST(WeatherClient, RedirectToAnotherOriginIsNotFollowed)
     EXPECT_TRUE(client.IsIdle());
 }
 
+struct EndlessHeadersCase {
+    std::string Name;
+    qint64 Piece;
+    int PauseMs;
+};
+
+class WeatherClientEndlessHeaders : public ::testing::TestWithParam<EndlessHeadersCase> { };
+
+// Header lines without end, as fast as the socket takes them or a line at a time: the request ends
+// within the deadline, the client stops reading and so holds only a bounded amount.
+TEST_P(WeatherClientEndlessHeaders, EndWithinTheDeadline)
+{
+    TTestHttpServer server([](const THttpRequest&) {
+        THttpResponse response;
+        response.EndlessHeaders = true;
+        response.StreamPiece = GetParam().Piece;
+        response.StreamPauseMs = GetParam().PauseMs;
+        return response;
+    });
+    TWeatherClient client(TestTimeoutMs);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const TOutcome outcome = Fetch(client, server.HostAndPort(), 10 * TestTimeoutMs);
+    EXPECT_TRUE(outcome.Finished);
+    EXPECT_FALSE(outcome.Page);
+    EXPECT_LT(elapsed.elapsed(), TestTimeoutMs + 300);
+    EXPECT_TRUE(client.IsIdle());
+    const qint64 sent = server.BodyBytesSent();
+    QTest::qWait(300);
+    EXPECT_LT(server.BodyBytesSent(), 8 * MiB);
+    EXPECT_LE(server.BodyBytesSent() - sent, MiB); // nothing more is taken once it ended
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, WeatherClientEndlessHeaders,
+    ::testing::Values(EndlessHeadersCase{"Flood", 64 * 1024, 0}, EndlessHeadersCase{"Trickle", 64, 20}),
+    [](const ::testing::TestParamInfo<EndlessHeadersCase>& info) { return info.param.Name; });
+
 TEST(WeatherClient, ErrorStatusGivesNoPage)
 {
     for (const int status : {404, 500}) {

@@ -1,0 +1,187 @@
+#include "net/HttpGet.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/WeatherFixture.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace almanova {
+namespace {
+using test::Gzip;
+using test::PrintTo;
+using test::THttpRequest;
+using test::THttpResponse;
+using test::TTestHttpServer;
+
+constexpr qsizetype Cap = 1000;
+
+THttpLimits Limits(int timeoutMs = 2000)
+{
+    THttpLimits limits;
+    limits.TimeoutMs = timeoutMs;
+    limits.MaxBodyBytes = Cap;
+    return limits;
+}
+
+// Runs one GET to its end; a result with Status -1 when it did not start or never finished.
+THttpResult Get(const QUrl& url, const THttpLimits& limits = Limits())
+{
+    THttpGet request(url, {}, limits);
+    QSignalSpy finished(&request, &THttpGet::Finished);
+    THttpResult failed;
+    failed.Status = -1;
+    if (!request.Start() || !finished.wait(limits.TimeoutMs + 2000))
+        return failed;
+    EXPECT_FALSE(request.Running());
+    return finished.first().first().value<THttpResult>();
+}
+
+QUrl Address(const TTestHttpServer& server, const QString& path = QStringLiteral("/x"))
+{
+    return QUrl(QStringLiteral("http://") + server.HostAndPort() + path);
+}
+
+THttpResponse Raw(const QByteArray& answer)
+{
+    THttpResponse response;
+    response.Raw = true;
+    response.Body = answer;
+    return response;
+}
+
+struct ReplyCase {
+    std::string Name;
+    QByteArray Answer;
+    THttpError Error;
+    int Status;
+    QByteArray Body;
+};
+
+class HttpGetReply : public ::testing::TestWithParam<ReplyCase> { };
+
+TEST_P(HttpGetReply, FramesDecodesAndBoundsTheBody)
+{
+    TTestHttpServer server([](const THttpRequest&) { return Raw(GetParam().Answer); });
+    const THttpResult result = Get(Address(server));
+    EXPECT_EQ(result.Error, GetParam().Error);
+    EXPECT_EQ(result.Status, GetParam().Status);
+    EXPECT_EQ(result.Body, GetParam().Body);
+}
+
+const QByteArray Full(Cap, 'a');
+const QByteArray Over(Cap + 1, 'a');
+
+QByteArray Chunked(const QByteArray& body, const QByteArray& head = {})
+{
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + head + "\r\n"
+        + QByteArray::number(body.size() / 2, 16) + ";ext=1\r\n" + body.first(body.size() / 2) + "\r\n"
+        + QByteArray::number(body.size() - body.size() / 2, 16) + "\r\n" + body.sliced(body.size() / 2)
+        + "\r\n0\r\nX-Trailer: t\r\n\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, HttpGetReply,
+    ::testing::Values(
+        ReplyCase{"ContentLength", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloIGNORED", THttpError::None, 200,
+            "hello"},
+        ReplyCase{"BareLineBreaks", "HTTP/1.0 200 OK\nContent-Length: 2\n\nok", THttpError::None, 200, "ok"},
+        ReplyCase{"UntilClosed", "HTTP/1.1 200 OK\r\n\r\nuntil the end", THttpError::None, 200, "until the end"},
+        ReplyCase{"Chunked", Chunked("hello, world"), THttpError::None, 200, "hello, world"},
+        ReplyCase{"ChunkedGzip", Chunked(Gzip(Full), "Content-Encoding: gzip\r\n"), THttpError::None, 200, Full},
+        ReplyCase{"InterimReplyPassedOver", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+            THttpError::None, 200, "ok"},
+        ReplyCase{"ErrorStatusReported", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", THttpError::None,
+            404, "gone"},
+        ReplyCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\n", THttpError::None, 204, ""},
+        ReplyCase{"LengthAtTheCap", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + Full, THttpError::None, 200,
+            Full},
+        ReplyCase{"LengthOverTheCap", "HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n" + Over,
+            THttpError::BodyTooLarge, 200, ""},
+        ReplyCase{"UntilClosedOverTheCap", "HTTP/1.1 200 OK\r\n\r\n" + Over, THttpError::BodyTooLarge, 200, ""},
+        ReplyCase{"ChunkedOverTheCap", Chunked(Over), THttpError::BodyTooLarge, 200, ""},
+        ReplyCase{"GzipBombOverTheCap", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + Gzip(QByteArray(100 * 1024, '\0')),
+            THttpError::Encoding, 200, ""},
+        ReplyCase{"CutShort", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", THttpError::Connect, 200, ""},
+        ReplyCase{"NoStatusLine", "SSH-2.0-OpenSSH\r\n\r\n", THttpError::Malformed, 0, ""},
+        ReplyCase{"BadLength", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", THttpError::Malformed, 200, ""},
+        ReplyCase{"BadChunkSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", THttpError::Malformed,
+            200, ""},
+        ReplyCase{"HeadOverTheCap", "HTTP/1.1 200 OK\r\nX-Big: " + QByteArray(64 * 1024, 'h') + "\r\n\r\n",
+            THttpError::HeadersTooLarge, 0, ""}),
+    [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.Name; });
+
+TEST(HttpGet, FollowsSameOriginRedirectsOnly)
+{
+    TTestHttpServer elsewhere([](const THttpRequest&) { return TTestHttpServer::Page("elsewhere"); });
+    TTestHttpServer server([&](const THttpRequest& request) {
+        THttpResponse moved;
+        moved.Status = 302;
+        if (request.Target == "/here")
+            moved.Headers = {{"Location", "/there"}};
+        else if (request.Target == "/there")
+            return TTestHttpServer::Page("there");
+        else if (request.Target == "/loop")
+            moved.Headers = {{"Location", "/loop"}};
+        else
+            moved.Headers = {{"Location", Address(elsewhere).toEncoded()}};
+        return moved;
+    });
+    const THttpResult followed = Get(Address(server, QStringLiteral("/here")));
+    EXPECT_TRUE(followed.Success());
+    EXPECT_EQ(followed.Body, "there");
+    EXPECT_EQ(followed.Url, Address(server, QStringLiteral("/there")));
+
+    const THttpResult refused = Get(Address(server, QStringLiteral("/away")));
+    EXPECT_EQ(refused.Error, THttpError::Redirect);
+    EXPECT_EQ(refused.Status, 302);
+    EXPECT_TRUE(elsewhere.Requests().isEmpty());
+
+    const int before = static_cast<int>(server.Requests().size());
+    const THttpResult looped = Get(Address(server, QStringLiteral("/loop")));
+    EXPECT_EQ(looped.Error, THttpError::Redirect);
+    EXPECT_EQ(server.Requests().size() - before, Limits().MaxRedirects + 1);
+}
+
+// Whatever the server does, the one deadline ends the request: here it never answers, or it is
+// no TLS server for an https address.
+TEST(HttpGet, DeadlineCoversTheWholeExchange)
+{
+    TTestHttpServer silent([](const THttpRequest&) {
+        THttpResponse response;
+        response.Silent = true;
+        return response;
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(Get(Address(silent), Limits(300)).Error, THttpError::TimedOut);
+    EXPECT_GE(elapsed.elapsed(), 250); // a coarse timer may fire 5 % early
+    EXPECT_LT(elapsed.elapsed(), 1000);
+
+    elapsed.restart();
+    QUrl secure = Address(silent);
+    secure.setScheme(QStringLiteral("https"));
+    const THttpResult tls = Get(secure, Limits(300));
+    EXPECT_FALSE(tls.Ok());
+    EXPECT_EQ(tls.Status, 0);
+    EXPECT_LT(elapsed.elapsed(), 1000);
+}
+
+TEST(HttpGet, RefusesWhatIsNoWebAddress)
+{
+    TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
+    for (const QString& address : {QStringLiteral("ftp://") + server.HostAndPort() + u'/', QStringLiteral("/x"),
+             QStringLiteral("http://user@") + server.HostAndPort() + u'/', QString()}) {
+        THttpGet request{QUrl(address), {}, Limits()};
+        EXPECT_FALSE(request.Start()) << address.toStdString();
+    }
+    THttpGet injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
+    EXPECT_FALSE(injected.Start());
+    QTest::qWait(100);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+} // namespace
+} // namespace almanova
