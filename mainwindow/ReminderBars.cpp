@@ -4,12 +4,12 @@
 #include "core/DateFormat.h"
 #include "core/Text.h"
 #include "monthview/DateGrid.h"
+#include "platform/Controls.h"
+#include "platform/LeftClick.h"
 #include "platform/Shape.h"
 #include "storage/SqlLiteDB.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -172,12 +172,11 @@ void TReminderBars::AddReminderRow(const QString& text)
     row.Rect->SetFill(0xFF7FFF00); // chartreuse
     row.Rect->setCursor(Qt::PointingHandCursor);
 
-    row.Txt = new QLabel(text, row.Rect);
-    row.Txt->setObjectName(QStringLiteral("Txt") + n);
-    row.Txt->setTextFormat(Qt::PlainText);
-    row.Txt->setWordWrap(true);
-    row.Txt->setGeometry(TextMargin, 0, row.Rect->width() - 2 * TextMargin, BarHeight);
-    row.Txt->installEventFilter(this);
+    QLabel* label = NewLabel(row.Rect, QStringLiteral("Txt") + n, text);
+    label->setWordWrap(true);
+    label->setGeometry(TextMargin, 0, row.Rect->width() - 2 * TextMargin, BarHeight);
+    OnLeftClick(*label, [this, label] { ReminderRowClick(label); });
+    row.Txt = label;
 
     row.FA = new QPropertyAnimation(row.Rect, Slide, row.Rect);
     row.FA->setEasingCurve(QEasingCurve::InOutBack);
@@ -265,17 +264,6 @@ void TReminderBars::Retarget(QPropertyAnimation& animation, const QByteArray& pr
     animation.setEndValue(to);
     animation.setDuration(duration);
     animation.start();
-}
-
-bool TReminderBars::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const auto* text = qobject_cast<QLabel*>(watched);
-        if (text && mouse->button() == Qt::LeftButton && text->rect().contains(mouse->position().toPoint()))
-            ReminderRowClick(watched);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace almanova

@@ -77,9 +77,6 @@ signals:
     // The bar for the lines that did not fit was clicked: the memo of that day should open.
     void MemoRequested(const QDate& day);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The stored memo lines of the day, without the lines that end in a capital "V".
     QStringList ReadMemoLines(const QDate& day) const;
