@@ -1,10 +1,9 @@
 #pragma once
 
 #include "holidays/HolidayStore.h"
+#include "tests/support/TempAppDir.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
 namespace almanova::test {
@@ -32,21 +31,15 @@ inline QByteArray HolidayDocument(int year, std::initializer_list<TDayEntry> day
 // A private data folder for the store and the feed, with the lines they log.
 class THolidayFolder {
 public:
-    QString Path() const { return FDir.path() + u'/'; }
+    QString Path() const { return FDir.Path(); }
     QString File(int year) const { return HolidayFilePath(Path(), year); }
 
     void WriteYear(int year, const QByteArray& content) const
     {
         QDir().mkpath(Path() + QStringLiteral("holidays"));
-        QFile file(File(year));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(content);
+        FDir.Write(YearFile(year), content);
     }
-    QByteArray ReadYear(int year) const
-    {
-        QFile file(File(year));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ReadYear(int year) const { return FDir.Read(YearFile(year)); }
     // Everything in "holidays/", to see that no temporary file is left behind.
     QStringList Files() const { return QDir(Path() + QStringLiteral("holidays")).entryList(QDir::Files); }
 
@@ -57,7 +50,9 @@ public:
     QStringList Logged;
 
 private:
-    QTemporaryDir FDir;
+    static QString YearFile(int year) { return QStringLiteral("holidays/%1.json").arg(year); }
+
+    TTempAppDir FDir;
 };
 
 inline std::string Utf8(const QString& text) { return text.toStdString(); }
