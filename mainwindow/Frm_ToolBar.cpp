@@ -506,10 +506,8 @@ bool TFrm_ToolBar::eventFilter(QObject* watched, QEvent* event)
         const QString text = DayTooltipAt(help->pos());
         if (text.isEmpty())
             QToolTip::hideText();
-        else // festival names are the user's: escaped, so that no markup of theirs is rendered
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"),
-                               R_ToolBar);
+        else
+            QToolTip::showText(help->globalPos(), PlainToolTip(text), R_ToolBar);
         return true;
     }
     return QWidget::eventFilter(watched, event);

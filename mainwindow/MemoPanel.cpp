@@ -236,7 +236,7 @@ void TMemoPanel::ShowTitle()
     const QString lead = FProblem.isEmpty() ? QString() : FProblem + QStringLiteral("  ");
     const int room = std::max(0, Txt_Title->width() - metrics.horizontalAdvance(lead));
     Txt_Title->setText(lead + metrics.elidedText(FTitle, Qt::ElideMiddle, room));
-    Txt_Title->setToolTip(lead + FTitle);
+    Txt_Title->setToolTip(PlainToolTip(lead + FTitle));
     QPalette colours = palette();
     if (!FProblem.isEmpty())
         colours.setColor(QPalette::WindowText, QColor(0xD0, 0x10, 0x10));

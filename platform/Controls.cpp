@@ -37,4 +37,11 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, 
     box.exec();
 }
 
+QString PlainToolTip(const QString& text)
+{
+    if (text.isEmpty())
+        return text; // no tooltip at all
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 } // namespace almanova

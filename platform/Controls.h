@@ -19,6 +19,10 @@ QToolButton* NewToolButton(QWidget* parent, const QString& name, const QString& 
 // A label that shows its text as it stands, never as markup (texts come from the user and the database).
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QString());
 
+// A tooltip that shows text as it stands, line breaks kept: Qt renders a tooltip as markup whenever
+// it looks like markup, and tooltips here carry festival names and weather texts.
+QString PlainToolTip(const QString& text);
+
 // The colour of a label's text.
 void SetLabelColor(QLabel& label, const QColor& color);
 

@@ -2,6 +2,7 @@
 
 #include "core/Product.h"
 #include "monthview/SongFont.h"
+#include "platform/Controls.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
@@ -547,7 +548,7 @@ TEST_F(MemoPanelAloneTest, LongTitleIsElidedAndWholeInTheTooltip)
         panel.OpenDayMemo(QStringLiteral("2020-01-02"), title);
         const QString shown = panel.Txt_Title->text();
         EXPECT_EQ(panel.Title(), title);
-        EXPECT_EQ(panel.Txt_Title->toolTip(), title);
+        EXPECT_EQ(panel.Txt_Title->toolTip(), PlainToolTip(title));
         EXPECT_LE(panel.Txt_Title->fontMetrics().horizontalAdvance(shown), panel.Txt_Title->width());
         if (title == shortTitle) {
             EXPECT_EQ(shown, title);
