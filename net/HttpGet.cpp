@@ -66,9 +66,21 @@ bool ParseStatusLine(QByteArrayView line, int& status)
     return status >= 100;
 }
 
+// A field line holds no control byte but tab: a bare CR in a value could end a line of a request that
+// sends the value back (a cookie).
+bool IsFieldLine(QByteArrayView line)
+{
+    return std::none_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
 bool ParseFields(const QList<QByteArrayView>& lines, THttpFields& fields)
 {
     for (const QByteArrayView line : lines) {
+        if (!IsFieldLine(line))
+            return false;
         if (line.startsWith(' ') || line.startsWith('\t')) { // an old-style continuation line
             if (fields.isEmpty())
                 return false;
@@ -210,8 +222,10 @@ void THttpGet::ReadArrived()
 
 void THttpGet::ConnectionEnded()
 {
+    const QTcpSocket* ended = FSocket;
     ReadArrived();
-    if (!FRunning)
+    // What was still to read may have finished the request or sent it on to a redirect's new socket.
+    if (!FRunning || FSocket != ended)
         return;
     if (FStage == TStage::UntilClose)
         Complete();

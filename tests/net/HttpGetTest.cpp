@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Replies, HttpGetReply,
         ReplyCase{"BadLength", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", THttpError::Malformed, 200, ""},
         ReplyCase{"BadChunkSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", THttpError::Malformed,
             200, ""},
+        // A bare CR would ride along into the Cookie line of the next request.
+        ReplyCase{"BareCarriageReturnInAField", "HTTP/1.1 200 OK\r\nSet-Cookie: a=b\rX-Injected: y\r\n\r\nok",
+            THttpError::Malformed, 0, ""},
         ReplyCase{"HeadOverTheCap", "HTTP/1.1 200 OK\r\nX-Big: " + QByteArray(64 * 1024, 'h') + "\r\n\r\n",
             THttpError::HeadersTooLarge, 0, ""}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.Name; });
