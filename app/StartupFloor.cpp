@@ -6,6 +6,7 @@
 
 #include "app/StartupProbe.h"
 #include "monthview/SongFont.h"
+#include "storage/Settings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -71,7 +72,7 @@ int main(int argc, char* argv[])
     almanova::TStartupProbe probe;
     QApplication app(argc, argv);
     almanova::InstallSongFont();
-    if (argc > 1 && !ReadMonth(argv[1], QByteArrayLiteral("382640"))) {
+    if (argc > 1 && !ReadMonth(argv[1], almanova::settings::DefaultDatabasePassword.toUtf8())) {
         std::fprintf(stderr, "floor: cannot read %s\n", argv[1]);
         return 1;
     }

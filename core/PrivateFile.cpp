@@ -15,7 +15,8 @@ constexpr mode_t PrivateMode = 0600;
 // The owner's bits; the group's and others' are dropped.
 constexpr mode_t OwnerBits = 0700;
 
-bool WriteAll(int fd, const QByteArray& content)
+// Writes every byte; false when a write failed. *done counts the bytes that did reach the file.
+bool WriteAll(int fd, const QByteArray& content, qsizetype* done = nullptr)
 {
     const char* data = content.constData();
     qsizetype left = content.size();
@@ -24,12 +25,14 @@ bool WriteAll(int fd, const QByteArray& content)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            break;
         }
         data += written;
         left -= written;
     }
-    return true;
+    if (done)
+        *done = content.size() - left;
+    return left == 0;
 }
 
 bool MakePrivate(int fd)
@@ -103,10 +106,15 @@ bool AppendToFile(const QString& fileName, const QByteArray& content)
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MakePrivate(fd);
-    if (ok && !WriteAll(fd, content)) {
+    qsizetype done = 0;
+    if (ok && !WriteAll(fd, content, &done)) {
         ok = false;
-        // No half line: the next entry starts on a line of its own.
-        while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+        // No half line: the next entry starts on a line of its own. Only while the file ends with our
+        // part, though: another writer's line appended meanwhile is not cut away with it.
+        struct stat now {};
+        if (done > 0 && ::fstat(fd, &now) == 0 && now.st_size == st.st_size + done) {
+            while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+            }
         }
     }
     ok = ::close(fd) == 0 && ok;

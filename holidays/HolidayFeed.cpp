@@ -7,6 +7,7 @@
 #include "net/HttpGet.h"
 
 #include <QDir>
+#include <QSslSocket>
 #include <QFileInfo>
 
 namespace almanova {
@@ -111,7 +112,9 @@ void THolidayFeed::FetchNext()
     if (!request || !request->Start()) {
         delete request;
         if (FLog)
-            FLog(QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]"));
+            FLog(url.scheme() == u"https" && !QSslSocket::supportsSsl()
+                     ? QStringLiteral(" Err:[节假日数据来源是 https 地址, 本机没有可用的 TLS, 未下载]")
+                     : QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]"));
         FWaiting.clear();
         return;
     }

@@ -329,12 +329,18 @@ Connection Connect(const QByteArray& file, const QByteArray& key)
     return c;
 }
 
+// A database that cannot be opened, or that its check refused, is logged alike.
+void LogOpenFailure(const QString& problem)
+{
+    TSqlLiteDB::wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + problem + u']', LogFileName);
+}
+
 } // namespace
 
 bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
 {
     const auto fail = [](const QString& error) {
-        wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + error + u']', LogFileName);
+        LogOpenFailure(error);
         return false;
     };
     if (FDConn)
@@ -407,7 +413,7 @@ void TSqlLiteDB::Refuse(const QString& problem)
     if (!FDConn)
         return;
     FDConn.reset();
-    wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + problem + u']', QStringLiteral("Log.txt"));
+    LogOpenFailure(problem);
 }
 
 bool TSqlLiteDB::Writable()

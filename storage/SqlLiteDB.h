@@ -88,8 +88,8 @@ public:
     TDbFailure LastFailure() const;
 
     // Checks every page of the open file through a read-only connection of its own (a second key
-    // derivation), so it may run on another thread while this one is used; writes made meanwhile wait
-    // for the verdict. Returns empty when the file is sound, or could not be checked (locked, cancelled),
+    // derivation), so it may run on another thread while this one is used; writes made once the pages
+    // are being read wait for the verdict (on a large file, a save right after start-up waits that long). Returns empty when the file is sound, or could not be checked (locked, cancelled),
     // else what is wrong; a damaged file is then refused at the next write. Touches no QObject.
     QString CheckIntegrity(const QString& sDBFile, const QString& sPwd);
     // Ends a running check at once, and any later one before it starts (at shutdown). Any thread.
