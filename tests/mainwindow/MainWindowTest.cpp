@@ -59,9 +59,10 @@ TEST_F(MainWindowTest, FirstStartStandsAtTheRightEdgeWithDefaults)
     EXPECT_EQ(window.R_ToolBar->geometry(), QRect(3, 3, 274, 247));
     EXPECT_TRUE(window.R_Memo->isHidden());
     EXPECT_TRUE(window.R_Box->isHidden());
-    // The hidden panels build their controls when first opened, not at start-up.
+    // The hidden panels and the menu are built when first used, not at start-up.
     EXPECT_TRUE(window.R_Memo->findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(window.R_Box->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(window.findChildren<QMenu*>().isEmpty());
     EXPECT_DOUBLE_EQ(window.R_ToolBar->Opacity(), 0.2);
     EXPECT_NEAR(ButtonOpacity(*window.Btn_Pre), 0.8, 1e-6);
 
@@ -322,12 +323,12 @@ TEST_F(MainWindowTest, MenuHoldsItsSevenEntries)
 {
     TFrm_ToolBar& window = Start();
     QStringList texts;
-    for (const QAction* action : window.PopupMenu1->actions())
+    for (const QAction* action : window.PopupMenu1()->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "导出日历…", "-", "退出"}));
     // The pictures are drawn when the menu is first about to show, not at start-up.
     EXPECT_TRUE(window.Menu_JR->icon().isNull());
-    emit window.PopupMenu1->aboutToShow();
+    emit window.PopupMenu1()->aboutToShow();
     EXPECT_FALSE(window.Menu_JR->icon().isNull());
     EXPECT_FALSE(window.Menu_Set->icon().isNull());
     EXPECT_FALSE(window.Menu_Close->icon().isNull());
