@@ -98,7 +98,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     connect(R_ToolBar, &TShape::DoubleClicked, this, [this] { R_ToolBarDblClick(); });
     R_ToolBar->installEventFilter(this); // the day tooltip
     connect(R_ToolBar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(R_ToolBar->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenu1()->popup(R_ToolBar->mapToGlobal(at)); });
 
     R_Memo = new TMemoPanel(FDb, this);
     R_Box = new TSettingsPanel(FSettings, this);
@@ -163,23 +163,37 @@ TFrm_ToolBar::~TFrm_ToolBar() = default;
 
 void TFrm_ToolBar::BuildMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Menu_JR = PopupMenu1->addAction(QStringLiteral("设置节日"), this, &TFrm_ToolBar::Menu_JRClick);
-    Menu_Set = PopupMenu1->addAction(QStringLiteral("系统设置"), this, &TFrm_ToolBar::Menu_SetClick);
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("版本升级"), this, &TFrm_ToolBar::MenuItem2Click);
-    MenuItem3 = PopupMenu1->addAction(QStringLiteral("关于"), this, &TFrm_ToolBar::MenuItem3Click);
-    Menu_Export = PopupMenu1->addAction(QStringLiteral("导出日历…"), this, &TFrm_ToolBar::Menu_ExportClick);
-    PopupMenu1->addSeparator();
-    Menu_Close = PopupMenu1->addAction(QStringLiteral("退出"), this, &TFrm_ToolBar::Menu_CloseClick);
-    // The pictures are drawn when the menu is first shown, not at start-up.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    const auto entry = [this](const QString& text, void (TFrm_ToolBar::*click)()) {
+        auto* action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, click);
+        return action;
+    };
+    Menu_JR = entry(QStringLiteral("设置节日"), &TFrm_ToolBar::Menu_JRClick);
+    Menu_Set = entry(QStringLiteral("系统设置"), &TFrm_ToolBar::Menu_SetClick);
+    MenuItem2 = entry(QStringLiteral("版本升级"), &TFrm_ToolBar::MenuItem2Click);
+    MenuItem3 = entry(QStringLiteral("关于"), &TFrm_ToolBar::MenuItem3Click);
+    Menu_Export = entry(QStringLiteral("导出日历…"), &TFrm_ToolBar::Menu_ExportClick);
+    MenuItem1 = new QAction(this);
+    MenuItem1->setSeparator(true);
+    Menu_Close = entry(QStringLiteral("退出"), &TFrm_ToolBar::Menu_CloseClick);
+}
+
+QMenu* TFrm_ToolBar::PopupMenu1()
+{
+    if (FPopupMenu)
+        return FPopupMenu;
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    FPopupMenu->addActions({Menu_JR, Menu_Set, MenuItem2, MenuItem3, Menu_Export, MenuItem1, Menu_Close});
+    // The pictures are drawn when the menu is first shown.
+    connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
         if (!Menu_JR->icon().isNull())
             return;
         Menu_JR->setIcon(FestivalIcon());
         Menu_Set->setIcon(SettingsIcon());
         Menu_Close->setIcon(ExitIcon());
     });
+    return FPopupMenu;
 }
 
 void TFrm_ToolBar::FormCreate()

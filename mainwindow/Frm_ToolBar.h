@@ -117,12 +117,15 @@ public:
     QToolButton* Btn_Pre = nullptr;
     QToolButton* Btn_Next = nullptr;
     QToolButton* Btn_Now = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    // The context menu, built when first asked for: a hidden menu would still measure its entries in
+    // the default face whenever the window is painted through an effect. Its entries exist from the start.
+    QMenu* PopupMenu1();
     QAction* Menu_JR = nullptr;
     QAction* Menu_Set = nullptr;
     QAction* MenuItem2 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* Menu_Export = nullptr;
+    QAction* MenuItem1 = nullptr; // the separator
     QAction* Menu_Close = nullptr;
     TReminderBars* Reminders = nullptr;
     TWeatherFeed* Weather = nullptr;
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;
+    QMenu* FPopupMenu = nullptr;
     bool FShown = false;
     bool FClosed = false;
     bool FDatabaseOpen = true;

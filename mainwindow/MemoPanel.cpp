@@ -80,6 +80,19 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     resize(width(), PanelHeight);
 
     FTitle = QStringLiteral("我的标题呀");
+    FSpin = new QPropertyAnimation(this, "RotationAngle", this);
+    FSpin->setStartValue(0.0);
+    FSpin->setEndValue(360.0);
+    FSpin->setDuration(SpinDuration);
+    // A full turn is no turn: back to the plain drawing, without a rotated pixmap's blur.
+    connect(FSpin, &QAbstractAnimation::finished, this, [this] { SetRotationAngle(0); });
+    hide();
+}
+
+void TMemoPanel::BuildControls()
+{
+    if (Edt_Memo)
+        return;
     Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), FTitle);
     Txt_Title->installEventFilter(this);
 
@@ -103,18 +116,12 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     Text1->setCursor(Qt::PointingHandCursor);
     SetLabelColor(*Text1, QColor(0x5F, 0x9E, 0xA0)); // cadet blue
     OnLeftClick(*Text1, [this] { Text1Click(); });
-
-    FSpin = new QPropertyAnimation(this, "RotationAngle", this);
-    FSpin->setStartValue(0.0);
-    FSpin->setEndValue(360.0);
-    FSpin->setDuration(SpinDuration);
-    // A full turn is no turn: back to the plain drawing, without a rotated pixmap's blur.
-    connect(FSpin, &QAbstractAnimation::finished, this, [this] { SetRotationAngle(0); });
-    hide();
+    LayOutControls();
 }
 
 void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
 {
+    BuildControls();
     FTitle = title;
     ShowTitle();
     const bool spinIn = isHidden();
@@ -127,6 +134,7 @@ void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
 
 void TMemoPanel::LoadDayMemo(const QString& day)
 {
+    BuildControls();
     FMemoMode.clear();
     FYearPlanMode.clear();
     Edt_Memo->clear();
@@ -167,6 +175,7 @@ void TMemoPanel::SaveYearPlan()
 // that was never stored shows no mark and the next save tries the insert again.
 void TMemoPanel::StoreEditor(bool plan)
 {
+    BuildControls();
     const QString memo = EditorMemo();
     QString& mode = plan ? FYearPlanMode : FMemoMode;
     const bool stored = mode == ModeEdit;
@@ -277,6 +286,12 @@ bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 void TMemoPanel::resizeEvent(QResizeEvent* event)
 {
     TShape::resizeEvent(event);
+    if (Edt_Memo)
+        LayOutControls();
+}
+
+void TMemoPanel::LayOutControls()
+{
     // The title line, right to left: close, year plan, save; the title takes what is left of it.
     Btn_Close->move(width() - 5 - Btn_Close->width(), 5);
     Btn_YearPlan->move(Btn_Close->x() - Btn_YearPlan->width(), 6);

@@ -74,6 +74,8 @@ public:
     static constexpr int PanelHeight = 239;
     static constexpr int SpinDuration = 300; // ms
 
+    // The controls, built when the panel is first opened (null until then): a panel that is never
+    // opened costs the start-up nothing, neither the editor nor the title's font.
     QLabel* Txt_Title = nullptr;
     QToolButton* Btn_Close = nullptr;
     QToolButton* Btn_YearPlan = nullptr;
@@ -86,6 +88,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildControls();
+    void LayOutControls();
     // The editor's text as it is stored: lines joined with CR LF, trimmed.
     QString EditorMemo() const;
     void ShowStoredText(const QString& stored);

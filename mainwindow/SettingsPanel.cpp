@@ -64,77 +64,130 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     SetOpacity(0.7);
     SetRadii(10, 10);
     resize(width(), PanelHeight);
+    OpenDialog1 = [this] { return QFileDialog::getOpenFileName(window()); };
+    hide();
+}
 
-    Btn_Save = NewToolButton(this, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
-    Btn_Save->setText(QStringLiteral("X"));
-    connect(Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
+TSettingsPanel::TControls& TSettingsPanel::Controls()
+{
+    if (!FControls)
+        BuildControls();
+    return *FControls;
+}
 
-    TB_TMD = Slider(this, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
-    TB_YF = Slider(this, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
-    TB_XQ = Slider(this, QStringLiteral("TB_XQ"), QStringLiteral("星期透明度"));
-    TB_NL = Slider(this, QStringLiteral("TB_NL"), QStringLiteral("农历透明度"));
-    connect(TB_TMD, &QSlider::valueChanged, this, &TSettingsPanel::TB_TMDTracking);
-    connect(TB_YF, &QSlider::valueChanged, this, &TSettingsPanel::TB_YFTracking);
-    connect(TB_XQ, &QSlider::valueChanged, this, &TSettingsPanel::TB_XQTracking);
-    connect(TB_NL, &QSlider::valueChanged, this, &TSettingsPanel::TB_NLTracking);
+void TSettingsPanel::BuildControls()
+{
+    FControls = std::make_unique<TControls>();
+    TControls& c = *FControls;
+    c.Btn_Save = NewToolButton(this, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
+    c.Btn_Save->setText(QStringLiteral("X"));
+    connect(c.Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
 
-    Label7 = NewLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
-    Label8 = NewLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
-    Label9 = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
-    Label10 = NewLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
-    Label11 = NewLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
-    Cmb_XQ = ColorBox(this, QStringLiteral("Cmb_XQ"));
-    Cmb_YF = ColorBox(this, QStringLiteral("Cmb_YF"));
-    Cmb_GL = ColorBox(this, QStringLiteral("Cmb_GL"));
-    Cmb_NL = ColorBox(this, QStringLiteral("Cmb_NL"));
+    c.TB_TMD = Slider(this, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
+    c.TB_YF = Slider(this, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
+    c.TB_XQ = Slider(this, QStringLiteral("TB_XQ"), QStringLiteral("星期透明度"));
+    c.TB_NL = Slider(this, QStringLiteral("TB_NL"), QStringLiteral("农历透明度"));
+    connect(c.TB_TMD, &QSlider::valueChanged, this, &TSettingsPanel::TB_TMDTracking);
+    connect(c.TB_YF, &QSlider::valueChanged, this, &TSettingsPanel::TB_YFTracking);
+    connect(c.TB_XQ, &QSlider::valueChanged, this, &TSettingsPanel::TB_XQTracking);
+    connect(c.TB_NL, &QSlider::valueChanged, this, &TSettingsPanel::TB_NLTracking);
+
+    c.Label7 = NewLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
+    c.Label8 = NewLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
+    c.Label9 = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
+    c.Label10 = NewLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
+    c.Label11 = NewLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
+    c.Cmb_XQ = ColorBox(this, QStringLiteral("Cmb_XQ"));
+    c.Cmb_YF = ColorBox(this, QStringLiteral("Cmb_YF"));
+    c.Cmb_GL = ColorBox(this, QStringLiteral("Cmb_GL"));
+    c.Cmb_NL = ColorBox(this, QStringLiteral("Cmb_NL"));
     // A choice made without opening the list (keys, wheel) is applied too, so the calendar always
     // shows what the save would store.
     const std::pair<TColorComboBox*, void (TSettingsPanel::*)()> closers[] = {
-        {Cmb_XQ, &TSettingsPanel::Cmb_XQClosePopup},
-        {Cmb_YF, &TSettingsPanel::Cmb_YFClosePopup},
-        {Cmb_GL, &TSettingsPanel::Cmb_GLClosePopup},
-        {Cmb_NL, &TSettingsPanel::Cmb_NLClosePopup},
+        {c.Cmb_XQ, &TSettingsPanel::Cmb_XQClosePopup},
+        {c.Cmb_YF, &TSettingsPanel::Cmb_YFClosePopup},
+        {c.Cmb_GL, &TSettingsPanel::Cmb_GLClosePopup},
+        {c.Cmb_NL, &TSettingsPanel::Cmb_NLClosePopup},
     };
     for (const auto& [box, handler] : closers) {
         connect(box, &TColorComboBox::PopupClosed, this, handler);
         connect(box, &QComboBox::activated, this, handler);
     }
 
-    Edt_BackFile = new QLineEdit(this);
-    Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
-    Edt_BackFile->setReadOnly(true);
-    OnLeftClick(*Edt_BackFile, [this] { Edt_BackFileClick(); });
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("X"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
-    OpenDialog1 = [this] { return QFileDialog::getOpenFileName(window()); };
+    c.Edt_BackFile = new QLineEdit(this);
+    c.Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
+    c.Edt_BackFile->setReadOnly(true);
+    OnLeftClick(*c.Edt_BackFile, [this] { Edt_BackFileClick(); });
+    c.SpeedButton1 = new QToolButton(this);
+    c.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    c.SpeedButton1->setText(QStringLiteral("X"));
+    connect(c.SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
 
-    Chk_Auto = CheckBox(this, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
-    Chk_Weather = CheckBox(this, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
-    Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
-    connect(Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
-    connect(Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
-    Chk_Holidays = CheckBox(this, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
-    Chk_Monday = CheckBox(this, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
-    connect(Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
-    connect(Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
-    connect(Chk_Weather, &QCheckBox::toggled, this, [this](bool on) {
-        FSettings.Write(settings::Weather, on);
-        emit WeatherChanged(on);
-    });
-    hide();
+    // The behaviour boxes show the state kept so far; ticking them here acts on nothing.
+    c.Chk_Auto = CheckBox(this, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
+    c.Chk_Weather = CheckBox(this, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
+    c.Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
+    c.Chk_Auto->setChecked(FStartAtLogin);
+    c.Chk_Weather->setChecked(FWeather);
+    c.Chk_Top->setChecked(FStayOnTop);
+    connect(c.Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
+    connect(c.Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
+    connect(c.Chk_Weather, &QCheckBox::toggled, this, &TSettingsPanel::SetWeather);
+    c.Chk_Holidays = CheckBox(this, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
+    c.Chk_Monday = CheckBox(this, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
+    connect(c.Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
+    connect(c.Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
+    LayOutControls();
 }
 
-void TSettingsPanel::LoadStayOnTop() { Chk_Top->setChecked(FSettings.Read(settings::TopMost)); }
+void TSettingsPanel::ShowChecked(QCheckBox* TControls::*box, bool on)
+{
+    if (FControls) {
+        const QSignalBlocker quiet(FControls.get()->*box);
+        (FControls.get()->*box)->setChecked(on);
+    }
+}
+
+void TSettingsPanel::LoadStayOnTop()
+{
+    if (FSettings.Read(settings::TopMost))
+        SetStayOnTop(true);
+}
+
+void TSettingsPanel::SetStayOnTop(bool onTop)
+{
+    FStayOnTop = onTop;
+    ShowChecked(&TControls::Chk_Top, onTop);
+    emit StayOnTopChanged(onTop);
+    FSettings.Write(settings::TopMost, onTop);
+}
+
+void TSettingsPanel::SetWeather(bool on)
+{
+    FWeather = on;
+    ShowChecked(&TControls::Chk_Weather, on);
+    FSettings.Write(settings::Weather, on);
+    emit WeatherChanged(on);
+}
+
+void TSettingsPanel::SetStartAtLogin(bool on)
+{
+    FStartAtLogin = on;
+    ShowChecked(&TControls::Chk_Auto, on);
+    // Registered only while the window is on the screen, which it is already during its show handler.
+    if (window()->isVisible())
+        SetAutoRun(AutoRunName(QCoreApplication::applicationFilePath()), on);
+}
 
 void TSettingsPanel::LoadSettings()
 {
     const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
-    if (IsAutoRun(autoRunName))
-        Chk_Auto->setChecked(true);
-    else
+    if (IsAutoRun(autoRunName)) {
+        if (!FStartAtLogin)
+            SetStartAtLogin(true);
+    } else {
         SetAutoRun(autoRunName, true);
+    }
 
     if (FGrid) {
         FGrid->NLColor = FSettings.Read(settings::NLColor);
@@ -149,39 +202,42 @@ void TSettingsPanel::LoadSettings()
         FGrid->SetFirstDay(FSettings.Read(settings::FirstDay).value_or(0));
     }
     emit CalendarOpacityChanged(FSettings.Read(settings::CalendarTenths) * 0.1);
-    Chk_Weather->setChecked(FSettings.Read(settings::Weather));
+    const bool weather = FSettings.Read(settings::Weather);
+    if (weather != FWeather)
+        SetWeather(weather);
 }
 
 void TSettingsPanel::Menu_SetClick(qreal calendarOpacity)
 {
     if (!FGrid)
         return;
+    TControls& c = Controls();
     {
         // Loading the controls must not feed their rounded values back into the look.
-        const QSignalBlocker tmd(TB_TMD), xq(TB_XQ), yf(TB_YF), nl(TB_NL);
-        TB_TMD->SetValue(calendarOpacity * 10);
-        TB_XQ->SetValue(FGrid->XQtmd * 10.0);
-        TB_YF->SetValue(FGrid->YFtmd * 10.0);
-        TB_NL->SetValue(FGrid->NLtmd * 10.0);
+        const QSignalBlocker tmd(c.TB_TMD), xq(c.TB_XQ), yf(c.TB_YF), nl(c.TB_NL);
+        c.TB_TMD->SetValue(calendarOpacity * 10);
+        c.TB_XQ->SetValue(FGrid->XQtmd * 10.0);
+        c.TB_YF->SetValue(FGrid->YFtmd * 10.0);
+        c.TB_NL->SetValue(FGrid->NLtmd * 10.0);
     }
-    Cmb_NL->SetColor(FGrid->NLColor);
-    Cmb_GL->SetColor(FGrid->GLColor);
-    Cmb_XQ->SetColor(FGrid->XQColor);
-    Cmb_YF->SetColor(FGrid->YFColor);
-    Edt_BackFile->setText(FGrid->BackFile);
+    c.Cmb_NL->SetColor(FGrid->NLColor);
+    c.Cmb_GL->SetColor(FGrid->GLColor);
+    c.Cmb_XQ->SetColor(FGrid->XQColor);
+    c.Cmb_YF->SetColor(FGrid->YFColor);
+    c.Edt_BackFile->setText(FGrid->BackFile);
     {
-        const QSignalBlocker holidays(Chk_Holidays), monday(Chk_Monday);
-        Chk_Holidays->setChecked(FGrid->ShowHolidays);
-        Chk_Monday->setChecked(FGrid->FirstDay() == 1);
+        const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday);
+        c.Chk_Holidays->setChecked(FGrid->ShowHolidays);
+        c.Chk_Monday->setChecked(FGrid->FirstDay() == 1);
     }
     show();
     emit Opened();
 }
 
-void TSettingsPanel::TB_TMDTracking() { emit CalendarOpacityChanged(TB_TMD->Value() * 0.1); }
-void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TDateGrid::YFtmd, *TB_YF); }
-void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TDateGrid::XQtmd, *TB_XQ); }
-void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TDateGrid::NLtmd, *TB_NL); }
+void TSettingsPanel::TB_TMDTracking() { emit CalendarOpacityChanged(Controls().TB_TMD->Value() * 0.1); }
+void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TDateGrid::YFtmd, *Controls().TB_YF); }
+void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TDateGrid::XQtmd, *Controls().TB_XQ); }
+void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TDateGrid::NLtmd, *Controls().TB_NL); }
 
 void TSettingsPanel::SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider)
 {
@@ -191,10 +247,10 @@ void TSettingsPanel::SetTextOpacity(float TDateGrid::*field, const TCaptionSlide
     }
 }
 
-void TSettingsPanel::Cmb_GLClosePopup() { SetTextColor(&TDateGrid::GLColor, *Cmb_GL); }
-void TSettingsPanel::Cmb_NLClosePopup() { SetTextColor(&TDateGrid::NLColor, *Cmb_NL); }
-void TSettingsPanel::Cmb_XQClosePopup() { SetTextColor(&TDateGrid::XQColor, *Cmb_XQ); }
-void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TDateGrid::YFColor, *Cmb_YF); }
+void TSettingsPanel::Cmb_GLClosePopup() { SetTextColor(&TDateGrid::GLColor, *Controls().Cmb_GL); }
+void TSettingsPanel::Cmb_NLClosePopup() { SetTextColor(&TDateGrid::NLColor, *Controls().Cmb_NL); }
+void TSettingsPanel::Cmb_XQClosePopup() { SetTextColor(&TDateGrid::XQColor, *Controls().Cmb_XQ); }
+void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TDateGrid::YFColor, *Controls().Cmb_YF); }
 
 void TSettingsPanel::SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box)
 {
@@ -215,7 +271,7 @@ void TSettingsPanel::SpeedButton1Click() { SetBackFile(QString()); }
 
 void TSettingsPanel::SetBackFile(const QString& path)
 {
-    Edt_BackFile->setText(path);
+    Controls().Edt_BackFile->setText(path);
     if (FGrid) {
         FGrid->BackFile = path;
         emit LookChanged();
@@ -225,7 +281,7 @@ void TSettingsPanel::SetBackFile(const QString& path)
 void TSettingsPanel::Chk_HolidaysChange()
 {
     if (FGrid) {
-        FGrid->ShowHolidays = Chk_Holidays->isChecked();
+        FGrid->ShowHolidays = Controls().Chk_Holidays->isChecked();
         emit LookChanged();
     }
 }
@@ -233,55 +289,54 @@ void TSettingsPanel::Chk_HolidaysChange()
 void TSettingsPanel::Chk_MondayChange()
 {
     if (FGrid) {
-        FGrid->SetFirstDay(Chk_Monday->isChecked() ? 1 : 0);
+        FGrid->SetFirstDay(Controls().Chk_Monday->isChecked() ? 1 : 0);
         emit LookChanged();
     }
 }
 
 void TSettingsPanel::Btn_SaveClick()
 {
+    const TControls& c = Controls();
     const TSettings& ini = FSettings;
-    ini.Write(settings::CalendarTenths, TB_TMD->Value());
-    ini.Write(settings::YFTenths, TB_YF->Value());
-    ini.Write(settings::XQTenths, TB_XQ->Value());
-    ini.Write(settings::NLTenths, TB_NL->Value());
-    ini.Write(settings::NLColor, Cmb_NL->Color());
-    ini.Write(settings::GLColor, Cmb_GL->Color());
-    ini.Write(settings::YFColor, Cmb_YF->Color());
-    ini.Write(settings::XQColor, Cmb_XQ->Color());
-    ini.Write(settings::BackFile, Edt_BackFile->text());
-    ini.Write(settings::HolidayMarks, Chk_Holidays->isChecked());
-    ini.Write(settings::FirstDay, Chk_Monday->isChecked() ? 1 : 0);
+    ini.Write(settings::CalendarTenths, c.TB_TMD->Value());
+    ini.Write(settings::YFTenths, c.TB_YF->Value());
+    ini.Write(settings::XQTenths, c.TB_XQ->Value());
+    ini.Write(settings::NLTenths, c.TB_NL->Value());
+    ini.Write(settings::NLColor, c.Cmb_NL->Color());
+    ini.Write(settings::GLColor, c.Cmb_GL->Color());
+    ini.Write(settings::YFColor, c.Cmb_YF->Color());
+    ini.Write(settings::XQColor, c.Cmb_XQ->Color());
+    ini.Write(settings::BackFile, c.Edt_BackFile->text());
+    ini.Write(settings::HolidayMarks, c.Chk_Holidays->isChecked());
+    ini.Write(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
     hide();
     emit Closed();
 }
 
-void TSettingsPanel::Chk_AutoChange()
-{
-    if (!window()->isVisible())
-        return;
-    SetAutoRun(AutoRunName(QCoreApplication::applicationFilePath()), Chk_Auto->isChecked());
-}
+void TSettingsPanel::Chk_AutoChange() { SetStartAtLogin(Controls().Chk_Auto->isChecked()); }
 
-void TSettingsPanel::Chk_TopChange()
-{
-    emit StayOnTopChanged(Chk_Top->isChecked());
-    FSettings.Write(settings::TopMost, Chk_Top->isChecked());
-}
+void TSettingsPanel::Chk_TopChange() { SetStayOnTop(Controls().Chk_Top->isChecked()); }
 
 void TSettingsPanel::resizeEvent(QResizeEvent* event)
 {
     TShape::resizeEvent(event);
+    if (FControls)
+        LayOutControls();
+}
+
+void TSettingsPanel::LayOutControls()
+{
+    const TControls& c = *FControls;
     // Rows from the top: the save button's line, four sliders, five labelled lines.
-    Btn_Save->move(width() - 10 - Btn_Save->width(), RowGap);
+    c.Btn_Save->move(width() - 10 - c.Btn_Save->width(), RowGap);
     int y = RowGap + TopLineHeight;
-    for (TCaptionSlider* slider : {TB_TMD, TB_YF, TB_XQ, TB_NL}) {
+    for (TCaptionSlider* slider : {c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL}) {
         y += RowGap;
         slider->setGeometry(RowLeft, y, width() - 2 * RowLeft, SliderHeight);
         y += SliderHeight;
     }
     const std::pair<QLabel*, QWidget*> lines[] = {
-        {Label7, Cmb_XQ}, {Label8, Cmb_YF}, {Label9, Cmb_GL}, {Label10, Cmb_NL}, {Label11, Edt_BackFile}};
+        {c.Label7, c.Cmb_XQ}, {c.Label8, c.Cmb_YF}, {c.Label9, c.Cmb_GL}, {c.Label10, c.Cmb_NL}, {c.Label11, c.Edt_BackFile}};
     for (const auto& [label, control] : lines) {
         y += RowGap;
         label->setGeometry(RowLeft, y, ControlLeft - RowLeft, LineHeight);
@@ -289,18 +344,18 @@ void TSettingsPanel::resizeEvent(QResizeEvent* event)
         y += LineHeight;
     }
     // The picture's box and its "X" together are as wide as a colour box, so both fit the panel.
-    Edt_BackFile->resize(ColorBoxWidth - ClearButtonWidth, LineHeight);
-    SpeedButton1->setGeometry(Edt_BackFile->geometry().right() + 1, Edt_BackFile->y(), ClearButtonWidth, LineHeight);
+    c.Edt_BackFile->resize(ColorBoxWidth - ClearButtonWidth, LineHeight);
+    c.SpeedButton1->setGeometry(c.Edt_BackFile->geometry().right() + 1, c.Edt_BackFile->y(), ClearButtonWidth, LineHeight);
 
     // Two lines of check boxes at the bottom, 17 high, 5 apart, the lower one 10 above the bottom edge:
     // the three behaviours, then the holiday marks and the week's first day.
     const int bottomLine = height() - 10 - CheckLineHeight;
     const int line = bottomLine - RowGap - CheckLineHeight;
-    Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
-    Chk_Weather->setGeometry(Chk_Auto->geometry().right() + 1 + CheckGap, line, 100, CheckLineHeight);
-    Chk_Top->setGeometry(Chk_Weather->geometry().right() + 1 + CheckGap, line, 57, CheckLineHeight);
-    Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
-    Chk_Monday->setGeometry(Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
+    c.Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
+    c.Chk_Weather->setGeometry(c.Chk_Auto->geometry().right() + 1 + CheckGap, line, 100, CheckLineHeight);
+    c.Chk_Top->setGeometry(c.Chk_Weather->geometry().right() + 1 + CheckGap, line, 57, CheckLineHeight);
+    c.Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
+    c.Chk_Monday->setGeometry(c.Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
 }
 
 } // namespace almanova

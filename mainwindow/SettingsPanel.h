@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -61,27 +62,32 @@ public:
     void Chk_AutoChange();
     void Chk_TopChange();
 
-    QToolButton* Btn_Save = nullptr;
-    TCaptionSlider* TB_TMD = nullptr;
-    TCaptionSlider* TB_YF = nullptr;
-    TCaptionSlider* TB_XQ = nullptr;
-    TCaptionSlider* TB_NL = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    TColorComboBox* Cmb_XQ = nullptr;
-    TColorComboBox* Cmb_YF = nullptr;
-    TColorComboBox* Cmb_GL = nullptr;
-    TColorComboBox* Cmb_NL = nullptr;
-    QLineEdit* Edt_BackFile = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QCheckBox* Chk_Auto = nullptr;
-    QCheckBox* Chk_Weather = nullptr;
-    QCheckBox* Chk_Top = nullptr;
-    QCheckBox* Chk_Holidays = nullptr;
-    QCheckBox* Chk_Monday = nullptr;
+    // The panel's controls, built when the panel is first opened or first asked for: a panel that is
+    // never opened costs the start-up nothing.
+    struct TControls {
+        QToolButton* Btn_Save = nullptr;
+        TCaptionSlider* TB_TMD = nullptr;
+        TCaptionSlider* TB_YF = nullptr;
+        TCaptionSlider* TB_XQ = nullptr;
+        TCaptionSlider* TB_NL = nullptr;
+        QLabel* Label7 = nullptr;
+        QLabel* Label8 = nullptr;
+        QLabel* Label9 = nullptr;
+        QLabel* Label10 = nullptr;
+        QLabel* Label11 = nullptr;
+        TColorComboBox* Cmb_XQ = nullptr;
+        TColorComboBox* Cmb_YF = nullptr;
+        TColorComboBox* Cmb_GL = nullptr;
+        TColorComboBox* Cmb_NL = nullptr;
+        QLineEdit* Edt_BackFile = nullptr;
+        QToolButton* SpeedButton1 = nullptr;
+        QCheckBox* Chk_Auto = nullptr;
+        QCheckBox* Chk_Weather = nullptr;
+        QCheckBox* Chk_Top = nullptr;
+        QCheckBox* Chk_Holidays = nullptr;
+        QCheckBox* Chk_Monday = nullptr;
+    };
+    TControls& Controls();
 
 signals:
     void Opened();
@@ -104,9 +110,20 @@ private:
     void SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider);
     void SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box);
     void SetBackFile(const QString& path);
+    void BuildControls();
+    void LayOutControls();
+    // The three behaviour boxes keep their state here while the controls are not built.
+    void ShowChecked(QCheckBox* TControls::*box, bool on);
+    void SetStayOnTop(bool onTop);
+    void SetStartAtLogin(bool on);
+    void SetWeather(bool on);
 
     const TSettings& FSettings;
     TDateGrid* FGrid = nullptr;
+    std::unique_ptr<TControls> FControls;
+    bool FStayOnTop = false;
+    bool FStartAtLogin = false;
+    bool FWeather = false;
 };
 
 } // namespace almanova

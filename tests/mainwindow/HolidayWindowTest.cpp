@@ -64,7 +64,7 @@ TEST_F(HolidayWindowTest, TheHolidayBarComesAfterTheWeather)
 
     // With the marks off, the bar goes too.
     Window->R_Box->Menu_SetClick(0.2);
-    Window->R_Box->Chk_Holidays->setChecked(false);
+    Window->R_Box->Controls().Chk_Holidays->setChecked(false);
     Bars().ShowReminders(1);
     EXPECT_EQ(BarTexts(), (QStringList{"晴", "纪念日"}));
 }
@@ -89,16 +89,16 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
     TFrm_ToolBar& window = Start();
     TSettingsPanel& box = *window.R_Box;
     window.Menu_SetClick();
-    EXPECT_TRUE(box.Chk_Holidays->isChecked());
-    EXPECT_FALSE(box.Chk_Monday->isChecked());
+    EXPECT_TRUE(box.Controls().Chk_Holidays->isChecked());
+    EXPECT_FALSE(box.Controls().Chk_Monday->isChecked());
     EXPECT_GT(RedCorner(5), 20);
 
-    QTest::mouseClick(box.Chk_Holidays, Qt::LeftButton);
+    QTest::mouseClick(box.Controls().Chk_Holidays, Qt::LeftButton);
     EXPECT_LT(RedCorner(5), 5);
-    QTest::mouseClick(box.Chk_Monday, Qt::LeftButton);
+    QTest::mouseClick(box.Controls().Chk_Monday, Qt::LeftButton);
     EXPECT_EQ(window.DateGrid()->FirstDay(), 1);
     EXPECT_EQ(Ini("Main", "Holidays"), QString());  // nothing stored before the save
-    QTest::mouseClick(box.Btn_Save, Qt::LeftButton);
+    QTest::mouseClick(box.Controls().Btn_Save, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Holidays"), QStringLiteral("False"));
     EXPECT_EQ(Ini("Main", "FirstDay"), QStringLiteral("1"));
 
@@ -107,8 +107,8 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
     EXPECT_FALSE(again.DateGrid()->ShowHolidays);
     EXPECT_EQ(again.DateGrid()->FirstDay(), 1);
     again.Menu_SetClick();
-    EXPECT_FALSE(again.R_Box->Chk_Holidays->isChecked());
-    EXPECT_TRUE(again.R_Box->Chk_Monday->isChecked());
+    EXPECT_FALSE(again.R_Box->Controls().Chk_Holidays->isChecked());
+    EXPECT_TRUE(again.R_Box->Controls().Chk_Monday->isChecked());
 }
 
 // With Monday first, the first column is Monday: a press there opens that Monday's memo.

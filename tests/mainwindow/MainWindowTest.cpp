@@ -59,6 +59,10 @@ TEST_F(MainWindowTest, FirstStartStandsAtTheRightEdgeWithDefaults)
     EXPECT_EQ(window.R_ToolBar->geometry(), QRect(3, 3, 274, 247));
     EXPECT_TRUE(window.R_Memo->isHidden());
     EXPECT_TRUE(window.R_Box->isHidden());
+    // The hidden panels and the menu are built when first used, not at start-up.
+    EXPECT_TRUE(window.R_Memo->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(window.R_Box->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(window.findChildren<QMenu*>().isEmpty());
     EXPECT_DOUBLE_EQ(window.R_ToolBar->Opacity(), 0.2);
     EXPECT_NEAR(ButtonOpacity(*window.Btn_Pre), 0.8, 1e-6);
 
@@ -80,8 +84,8 @@ TEST_F(MainWindowTest, FirstStartStandsAtTheRightEdgeWithDefaults)
     EXPECT_FLOAT_EQ(first.Top, 36);
     EXPECT_FLOAT_EQ(first.Bottom, 71);
 
-    EXPECT_FALSE(window.R_Box->Chk_Top->isChecked());
-    EXPECT_FALSE(window.R_Box->Chk_Weather->isChecked());
+    EXPECT_FALSE(window.R_Box->Controls().Chk_Top->isChecked());
+    EXPECT_FALSE(window.R_Box->Controls().Chk_Weather->isChecked());
     EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_TRUE(window.Reminders->Timer_Msg().isActive());
     EXPECT_EQ(window.Reminders->Timer_Msg().interval(), 6000);
@@ -96,7 +100,7 @@ TEST_F(MainWindowTest, TopMostCountsInAnyCaseWithBlanks)
         SetIni("Main", "TOPMOST", text);
         TFrm_ToolBar& window = Start();
         EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), topMost) << text;
-        EXPECT_EQ(window.R_Box->Chk_Top->isChecked(), topMost) << text;
+        EXPECT_EQ(window.R_Box->Controls().Chk_Top->isChecked(), topMost) << text;
         if (topMost) {
             EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True")); // the box writes it back
         }
@@ -110,7 +114,7 @@ TEST_F(MainWindowTest, WeatherIsOnOnlyForTrue)
     for (const auto& [text, on] : cases) {
         SetIni("Main", "Weather", text);
         TFrm_ToolBar& window = Start();
-        EXPECT_EQ(window.R_Box->Chk_Weather->isChecked(), on) << text;
+        EXPECT_EQ(window.R_Box->Controls().Chk_Weather->isChecked(), on) << text;
         EXPECT_EQ(window.Weather->Timer_Weather().isActive(), on) << text;
         if (on) {
             EXPECT_EQ(window.Weather->Timer_Weather().interval(), 1000);
@@ -293,7 +297,7 @@ TEST_F(MainWindowTest, WhileTheSettingsPanelShowsAPressOnlyMovesTheRing)
     QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, CellCentre(window, 20));
     EXPECT_EQ(SelectedDay(window), QStringLiteral("2019-12-20"));
     EXPECT_TRUE(window.R_Memo->isHidden());
-    EXPECT_EQ(window.R_Memo->Txt_Title->text(), QStringLiteral("我的标题呀"));
+    EXPECT_EQ(window.R_Memo->Title(), QStringLiteral("我的标题呀")); // no day was given to the panel
 }
 
 TEST_F(MainWindowTest, MonthButtonsNeverFadeOut)
@@ -319,12 +323,12 @@ TEST_F(MainWindowTest, MenuHoldsItsSevenEntries)
 {
     TFrm_ToolBar& window = Start();
     QStringList texts;
-    for (const QAction* action : window.PopupMenu1->actions())
+    for (const QAction* action : window.PopupMenu1()->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, (QStringList{"设置节日", "系统设置", "版本升级", "关于", "导出日历…", "-", "退出"}));
     // The pictures are drawn when the menu is first about to show, not at start-up.
     EXPECT_TRUE(window.Menu_JR->icon().isNull());
-    emit window.PopupMenu1->aboutToShow();
+    emit window.PopupMenu1()->aboutToShow();
     EXPECT_FALSE(window.Menu_JR->icon().isNull());
     EXPECT_FALSE(window.Menu_Set->icon().isNull());
     EXPECT_FALSE(window.Menu_Close->icon().isNull());

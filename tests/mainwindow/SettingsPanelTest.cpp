@@ -61,8 +61,8 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
     EXPECT_DOUBLE_EQ(box.Opacity(), 0.7);
 
     // Rows from the top, none overlapping the next, all inside the panel.
-    const QList<QWidget*> rows = {box.Btn_Save, box.TB_TMD, box.TB_YF, box.TB_XQ, box.TB_NL, box.Cmb_XQ, box.Cmb_YF,
-                                  box.Cmb_GL, box.Cmb_NL, box.Edt_BackFile, box.Chk_Auto};
+    const QList<QWidget*> rows = {box.Controls().Btn_Save, box.Controls().TB_TMD, box.Controls().TB_YF, box.Controls().TB_XQ, box.Controls().TB_NL, box.Controls().Cmb_XQ, box.Controls().Cmb_YF,
+                                  box.Controls().Cmb_GL, box.Controls().Cmb_NL, box.Controls().Edt_BackFile, box.Controls().Chk_Auto};
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i]->objectName().toStdString());
         EXPECT_TRUE(box.rect().contains(rows[i]->geometry()));
@@ -70,47 +70,47 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
             EXPECT_GT(rows[i]->y(), rows[i - 1]->geometry().bottom());
         }
     }
-    EXPECT_EQ(box.Btn_Save->geometry(), QRect(274 - 10 - 27, 5, 27, 25));
-    EXPECT_EQ(box.TB_TMD->geometry(), QRect(30, 35, 274 - 60, 20));
-    EXPECT_EQ(box.Cmb_XQ->geometry(), QRect(120, 135, 152, 24));
-    EXPECT_EQ(box.Label7->geometry().left(), 30);
-    EXPECT_EQ(box.Label7->y(), box.Cmb_XQ->y());
-    EXPECT_EQ(box.SpeedButton1->geometry().right(), box.Cmb_XQ->geometry().right());
-    EXPECT_EQ(box.SpeedButton1->x(), box.Edt_BackFile->geometry().right() + 1);
-    for (QWidget* check : {static_cast<QWidget*>(box.Chk_Auto), static_cast<QWidget*>(box.Chk_Weather),
-                           static_cast<QWidget*>(box.Chk_Top)}) {
+    EXPECT_EQ(box.Controls().Btn_Save->geometry(), QRect(274 - 10 - 27, 5, 27, 25));
+    EXPECT_EQ(box.Controls().TB_TMD->geometry(), QRect(30, 35, 274 - 60, 20));
+    EXPECT_EQ(box.Controls().Cmb_XQ->geometry(), QRect(120, 135, 152, 24));
+    EXPECT_EQ(box.Controls().Label7->geometry().left(), 30);
+    EXPECT_EQ(box.Controls().Label7->y(), box.Controls().Cmb_XQ->y());
+    EXPECT_EQ(box.Controls().SpeedButton1->geometry().right(), box.Controls().Cmb_XQ->geometry().right());
+    EXPECT_EQ(box.Controls().SpeedButton1->x(), box.Controls().Edt_BackFile->geometry().right() + 1);
+    for (QWidget* check : {static_cast<QWidget*>(box.Controls().Chk_Auto), static_cast<QWidget*>(box.Controls().Chk_Weather),
+                           static_cast<QWidget*>(box.Controls().Chk_Top)}) {
         EXPECT_EQ(check->geometry().bottom(), 331 - 10 - 17 - 5 - 1) << check->objectName().toStdString();
         EXPECT_TRUE(box.rect().contains(check->geometry())) << check->objectName().toStdString();
     }
     // The holiday marks and the week's first day on a line of their own under them.
-    for (QWidget* check : {static_cast<QWidget*>(box.Chk_Holidays), static_cast<QWidget*>(box.Chk_Monday)}) {
+    for (QWidget* check : {static_cast<QWidget*>(box.Controls().Chk_Holidays), static_cast<QWidget*>(box.Controls().Chk_Monday)}) {
         EXPECT_EQ(check->geometry().bottom(), 331 - 10 - 1) << check->objectName().toStdString();
         EXPECT_TRUE(box.rect().contains(check->geometry())) << check->objectName().toStdString();
     }
-    EXPECT_EQ(box.Chk_Holidays->text(), QStringLiteral("节假日"));
-    EXPECT_EQ(box.Chk_Monday->text(), QStringLiteral("周一开始"));
+    EXPECT_EQ(box.Controls().Chk_Holidays->text(), QStringLiteral("节假日"));
+    EXPECT_EQ(box.Controls().Chk_Monday->text(), QStringLiteral("周一开始"));
 
     const std::pair<TCaptionSlider*, const char*> sliders[] = {
-        {box.TB_TMD, "窗口透明"}, {box.TB_YF, "月份字体透明度"}, {box.TB_XQ, "星期透明度"}, {box.TB_NL, "农历透明度"}};
+        {box.Controls().TB_TMD, "窗口透明"}, {box.Controls().TB_YF, "月份字体透明度"}, {box.Controls().TB_XQ, "星期透明度"}, {box.Controls().TB_NL, "农历透明度"}};
     for (const auto& [slider, caption] : sliders) {
         EXPECT_EQ(slider->Caption(), QString::fromUtf8(caption));
         EXPECT_EQ(slider->toolTip(), QStringLiteral("窗体透明度"));
     }
-    const std::pair<QLabel*, const char*> labels[] = {{box.Label7, "星期字体颜色"}, {box.Label8, "月份字体颜色"},
-        {box.Label9, "公历字体颜色"}, {box.Label10, "农历字体颜色"}, {box.Label11, "背景图片"}};
+    const std::pair<QLabel*, const char*> labels[] = {{box.Controls().Label7, "星期字体颜色"}, {box.Controls().Label8, "月份字体颜色"},
+        {box.Controls().Label9, "公历字体颜色"}, {box.Controls().Label10, "农历字体颜色"}, {box.Controls().Label11, "背景图片"}};
     for (const auto& [label, text] : labels)
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
-    EXPECT_TRUE(box.Edt_BackFile->isReadOnly());
-    EXPECT_EQ(box.SpeedButton1->text(), QStringLiteral("X"));
-    EXPECT_EQ(box.Chk_Auto->text(), QStringLiteral("自启动"));
-    EXPECT_EQ(box.Chk_Weather->text(), QStringLiteral("显示7天天气"));
-    EXPECT_EQ(box.Chk_Top->text(), QStringLiteral("置顶"));
+    EXPECT_TRUE(box.Controls().Edt_BackFile->isReadOnly());
+    EXPECT_EQ(box.Controls().SpeedButton1->text(), QStringLiteral("X"));
+    EXPECT_EQ(box.Controls().Chk_Auto->text(), QStringLiteral("自启动"));
+    EXPECT_EQ(box.Controls().Chk_Weather->text(), QStringLiteral("显示7天天气"));
+    EXPECT_EQ(box.Controls().Chk_Top->text(), QStringLiteral("置顶"));
 }
 
 TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
 {
     TFrm_ToolBar& window = Start();
-    const TColorComboBox& box = *window.R_Box->Cmb_YF;
+    const TColorComboBox& box = *window.R_Box->Controls().Cmb_YF;
     ASSERT_EQ(box.count(), 148);
     for (int i = 0; i < box.count(); ++i)
         EXPECT_EQ(box.itemText(i), NamedColors()[static_cast<size_t>(i)].Name.toString());
@@ -134,15 +134,15 @@ TEST_F(SettingsPanelTest, OpeningTakesTheControlsFromWhatIsShown)
     SetIni("Color", "GL", "claNavy");
     SetIni("Main", "BackFile", " /pictures/back.png ");
     TSettingsPanel& box = OpenPanel();
-    EXPECT_DOUBLE_EQ(box.TB_TMD->Value(), 3.4);
-    EXPECT_DOUBLE_EQ(box.TB_XQ->Value(), 6.5);
-    EXPECT_DOUBLE_EQ(box.TB_YF->Value(), 3);
-    EXPECT_DOUBLE_EQ(box.TB_NL->Value(), 6);
-    EXPECT_EQ(box.Cmb_XQ->currentText(), QStringLiteral("Aqua")); // the first entry of that value
-    EXPECT_EQ(box.Cmb_YF->currentText(), QStringLiteral("Gray"));
-    EXPECT_EQ(box.Cmb_GL->currentText(), QStringLiteral("Navy"));
-    EXPECT_EQ(box.Cmb_NL->currentText(), QStringLiteral("Red"));
-    EXPECT_EQ(box.Edt_BackFile->text(), QStringLiteral("/pictures/back.png"));
+    EXPECT_DOUBLE_EQ(box.Controls().TB_TMD->Value(), 3.4);
+    EXPECT_DOUBLE_EQ(box.Controls().TB_XQ->Value(), 6.5);
+    EXPECT_DOUBLE_EQ(box.Controls().TB_YF->Value(), 3);
+    EXPECT_DOUBLE_EQ(box.Controls().TB_NL->Value(), 6);
+    EXPECT_EQ(box.Controls().Cmb_XQ->currentText(), QStringLiteral("Aqua")); // the first entry of that value
+    EXPECT_EQ(box.Controls().Cmb_YF->currentText(), QStringLiteral("Gray"));
+    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("Navy"));
+    EXPECT_EQ(box.Controls().Cmb_NL->currentText(), QStringLiteral("Red"));
+    EXPECT_EQ(box.Controls().Edt_BackFile->text(), QStringLiteral("/pictures/back.png"));
     // Loading the rounded slider values changes nothing on screen, also when opened again.
     Window->Menu_SetClick();
     EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.340000009536743);
@@ -169,7 +169,7 @@ TEST_F(SettingsPanelTest, WindowSliderFadesTheCalendarAndBringsOutTheButtons)
         qreal Buttons;
     } cases[] = {{9, 0.9, 0.2}, {0, 0, 1}, {6.5, 0.65, 0.35}, {10, 1, 0.2}};
     for (const auto& c : cases) {
-        box.TB_TMD->SetValue(c.Value);
+        box.Controls().TB_TMD->SetValue(c.Value);
         EXPECT_NEAR(Window->R_ToolBar->Opacity(), c.Calendar, 1e-9) << c.Value;
         EXPECT_NEAR(ButtonOpacity(*Window->Btn_Pre), c.Buttons, 1e-9) << c.Value;
         EXPECT_NEAR(ButtonOpacity(*Window->Btn_Next), c.Buttons, 1e-9) << c.Value;
@@ -179,7 +179,7 @@ TEST_F(SettingsPanelTest, WindowSliderFadesTheCalendarAndBringsOutTheButtons)
 TEST_F(SettingsPanelTest, DraggingAThumbTracksAllTheWay)
 {
     TSettingsPanel& box = OpenPanel();
-    TCaptionSlider& slider = *box.TB_TMD;
+    TCaptionSlider& slider = *box.Controls().TB_TMD;
     const int middle = slider.height() / 2;
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(0, middle));
     EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0);
@@ -199,7 +199,7 @@ TEST_F(SettingsPanelTest, TextSlidersChangeTheirOpacityAndRepaint)
     const struct {
         TCaptionSlider* Slider;
         float TDateGrid::*Field;
-    } cases[] = {{box.TB_YF, &TDateGrid::YFtmd}, {box.TB_XQ, &TDateGrid::XQtmd}, {box.TB_NL, &TDateGrid::NLtmd}};
+    } cases[] = {{box.Controls().TB_YF, &TDateGrid::YFtmd}, {box.Controls().TB_XQ, &TDateGrid::XQtmd}, {box.Controls().TB_NL, &TDateGrid::NLtmd}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Slider->objectName().toStdString());
         c.Slider->SetValue(1.5);
@@ -214,7 +214,7 @@ TEST_F(SettingsPanelTest, TextSlidersChangeTheirOpacityAndRepaint)
 // Runs under every locale; SixAndAHalfUnderOtherLocales runs it again under two chosen ones.
 TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
 {
-    OpenPanel().TB_TMD->SetValue(6.5);
+    OpenPanel().Controls().TB_TMD->SetValue(6.5);
     Window->R_Box->Btn_SaveClick();
     const QString stored = Ini("TMD", "TMD");
     EXPECT_EQ(stored, QStringLiteral("6") + QLocale::system().decimalPoint() + u'5');
@@ -223,7 +223,7 @@ TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
     Start();
     EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.65, 1e-12);
     Window->Menu_SetClick();
-    EXPECT_DOUBLE_EQ(Window->R_Box->TB_TMD->Value(), 6.5);
+    EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 6.5);
 }
 
 TEST(SettingsPanelLocaleTest, SixAndAHalfUnderOtherLocales)
@@ -255,8 +255,8 @@ TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderAndCloses)
 {
     TSettingsPanel& box = OpenPanel();
     ASSERT_EQ(IniLines(), QStringList()); // the start wrote nothing
-    box.TB_NL->SetValue(7.5);
-    QTest::mouseClick(box.Btn_Save, Qt::LeftButton);
+    box.Controls().TB_NL->SetValue(7.5);
+    QTest::mouseClick(box.Controls().Btn_Save, Qt::LeftButton);
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
                                        "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile=",
@@ -271,8 +271,8 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxes
     TFrm_ToolBar& window = Start();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u);
     window.Menu_SetClick();
-    EXPECT_EQ(window.R_Box->Cmb_GL->currentText(), QStringLiteral("Snow"));
-    EXPECT_EQ(window.R_Box->Cmb_NL->currentText(), QStringLiteral("Blue"));
+    EXPECT_EQ(window.R_Box->Controls().Cmb_GL->currentText(), QStringLiteral("Snow"));
+    EXPECT_EQ(window.R_Box->Controls().Cmb_NL->currentText(), QStringLiteral("Blue"));
     window.R_Box->Btn_SaveClick();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u); // saving does not change what is shown
     EXPECT_EQ(Ini("Color", "GL"), QStringLiteral("Snow"));
@@ -282,10 +282,10 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxes
 TEST_F(SettingsPanelTest, AColourOutsideTheListKeepsTheEntryChosenBefore)
 {
     TSettingsPanel& box = OpenPanel();
-    box.Cmb_GL->SetColor(0xFF00FF00);
-    box.Cmb_GL->SetColor(0xFF123456);
-    EXPECT_EQ(box.Cmb_GL->currentText(), QStringLiteral("Lime"));
-    EXPECT_EQ(box.Cmb_GL->Color(), 0xFF00FF00u);
+    box.Controls().Cmb_GL->SetColor(0xFF00FF00);
+    box.Controls().Cmb_GL->SetColor(0xFF123456);
+    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("Lime"));
+    EXPECT_EQ(box.Controls().Cmb_GL->Color(), 0xFF00FF00u);
 }
 
 TEST_F(SettingsPanelTest, AColourGoesToTheCalendarWhenItsListCloses)
@@ -296,8 +296,8 @@ TEST_F(SettingsPanelTest, AColourGoesToTheCalendarWhenItsListCloses)
     const struct {
         TColorComboBox* Box;
         TAlphaColor TDateGrid::*Field;
-    } cases[] = {{box.Cmb_XQ, &TDateGrid::XQColor}, {box.Cmb_YF, &TDateGrid::YFColor},
-                 {box.Cmb_GL, &TDateGrid::GLColor}, {box.Cmb_NL, &TDateGrid::NLColor}};
+    } cases[] = {{box.Controls().Cmb_XQ, &TDateGrid::XQColor}, {box.Controls().Cmb_YF, &TDateGrid::YFColor},
+                 {box.Controls().Cmb_GL, &TDateGrid::GLColor}, {box.Controls().Cmb_NL, &TDateGrid::NLColor}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Box->objectName().toStdString());
         // Chosen in the list with the keys: applied when the list closes.
@@ -335,18 +335,18 @@ TEST_F(SettingsPanelTest, BackgroundPictureIsChosenCancelledAndCleared)
         return answer;
     };
 
-    QTest::mouseClick(box.Edt_BackFile, Qt::LeftButton);
+    QTest::mouseClick(box.Controls().Edt_BackFile, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(box.Edt_BackFile->text(), Dir.File(QStringLiteral("old.png"))); // cancelled
+    EXPECT_EQ(box.Controls().Edt_BackFile->text(), Dir.File(QStringLiteral("old.png"))); // cancelled
     EXPECT_EQ(Grid().BackFile, Dir.File(QStringLiteral("old.png")));
 
     answer = Dir.File(QStringLiteral("new.png"));
-    QTest::mouseClick(box.Edt_BackFile, Qt::LeftButton);
-    EXPECT_EQ(box.Edt_BackFile->text(), answer);
+    QTest::mouseClick(box.Controls().Edt_BackFile, Qt::LeftButton);
+    EXPECT_EQ(box.Controls().Edt_BackFile->text(), answer);
     EXPECT_EQ(Grid().BackFile, answer);
 
-    QTest::mouseClick(box.SpeedButton1, Qt::LeftButton);
-    EXPECT_EQ(box.Edt_BackFile->text(), QString());
+    QTest::mouseClick(box.Controls().SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(box.Controls().Edt_BackFile->text(), QString());
     EXPECT_EQ(Grid().BackFile, QString());
     box.Btn_SaveClick();
     EXPECT_TRUE(IniLines().contains(QStringLiteral("BackFile=")));
@@ -358,12 +358,12 @@ TEST_F(SettingsPanelTest, TopMostBoxActsAndStoresAtOnce)
     SetIni("Main", "TOPMOST", "True");
     TSettingsPanel& box = OpenPanel();
     ASSERT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QTest::mouseClick(box.Chk_Top, Qt::LeftButton);
-    EXPECT_FALSE(box.Chk_Top->isChecked());
+    QTest::mouseClick(box.Controls().Chk_Top, Qt::LeftButton);
+    EXPECT_FALSE(box.Controls().Chk_Top->isChecked());
     EXPECT_FALSE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Window->isVisible());
     EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("False"));
-    box.Chk_Top->setChecked(true);
+    box.Controls().Chk_Top->setChecked(true);
     EXPECT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True"));
 }
@@ -374,18 +374,18 @@ TEST_F(SettingsPanelTest, AutoStartBoxRegistersOnlyOnceTheWindowShows)
     SetAutoRun(name, false);
     {
         TFrm_ToolBar hidden(Db, IniFile());
-        hidden.R_Box->Chk_Auto->setChecked(true);
+        hidden.R_Box->Controls().Chk_Auto->setChecked(true);
         EXPECT_FALSE(IsAutoRun(name));
     }
     TSettingsPanel& box = OpenPanel();
     EXPECT_TRUE(IsAutoRun(name));           // every start registers
-    EXPECT_FALSE(box.Chk_Auto->isChecked()); // but the box shows it only from the next start
-    box.Chk_Auto->setChecked(true);
+    EXPECT_FALSE(box.Controls().Chk_Auto->isChecked()); // but the box shows it only from the next start
+    box.Controls().Chk_Auto->setChecked(true);
     EXPECT_TRUE(IsAutoRun(name));
-    QTest::mouseClick(box.Chk_Auto, Qt::LeftButton);
+    QTest::mouseClick(box.Controls().Chk_Auto, Qt::LeftButton);
     EXPECT_FALSE(IsAutoRun(name));
     Quit();
-    EXPECT_FALSE(Start().R_Box->Chk_Auto->isChecked());
+    EXPECT_FALSE(Start().R_Box->Controls().Chk_Auto->isChecked());
     EXPECT_TRUE(IsAutoRun(name));
 }
 

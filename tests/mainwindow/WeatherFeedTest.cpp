@@ -120,7 +120,7 @@ TEST_F(WeatherFeedTest, ReturningToTheCurrentMonthKeepsTheLastWeather)
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
     EXPECT_EQ(Server->Requests().size(), 1); // no reply needed for it
 
-    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton); // off
+    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton); // off
     window.R_ToolBarDblClick();
     EXPECT_TRUE(ShownWeather(window).isEmpty());
 }
@@ -149,14 +149,14 @@ TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
     ServePage(ForecastPage().toUtf8());
     TFrm_ToolBar& window = Start();
     window.Menu_SetClick();
-    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
+    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("True"));
     EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
     EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 
-    QTest::mouseClick(window.R_Box->Chk_Weather, Qt::LeftButton);
+    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
     EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
