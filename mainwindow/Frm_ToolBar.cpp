@@ -140,8 +140,15 @@ void TFrm_ToolBar::WireComponents()
     connect(R_Memo, &TMemoPanel::CalendarChanged, this, &TFrm_ToolBar::RepaintCalendar);
     connect(R_Memo, &TMemoPanel::TitlePressed, this, &TFrm_ToolBar::Txt_TitleMouseDown);
 
-    connect(R_Box, &TSettingsPanel::Opened, this, &TFrm_ToolBar::StackPanels);
-    connect(R_Box, &TSettingsPanel::Closed, this, &TFrm_ToolBar::StackPanels);
+    // The bars would lie over the settings panel's controls: they go while it is open, as for the memo panel.
+    connect(R_Box, &TSettingsPanel::Opened, this, [this] {
+        Reminders->ClearReminders();
+        StackPanels();
+    });
+    connect(R_Box, &TSettingsPanel::Closed, this, [this] {
+        StackPanels();
+        Reminders->RestartReminderTimer();
+    });
     connect(R_Box, &TSettingsPanel::CalendarOpacityChanged, this, &TFrm_ToolBar::SetCalendarOpacity);
     connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
     connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });

@@ -1,5 +1,6 @@
 #include "tests/mainwindow/MemoFixture.h"
 
+#include "mainwindow/SettingsPanel.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -305,6 +306,25 @@ TEST_F(ReminderBarsTest, TheMemoPanelTakesTheBarsAwayAndClosingOnTodayBringsThem
     EXPECT_EQ(Rows().Count(), 0);
     Panel().Btn_CloseClick();
     EXPECT_FALSE(Bars().Timer_Msg().isActive()); // another day selected: none come back
+}
+
+// Opened from the menu, the settings panel first closes the memo panel; no bar may come back over it.
+TEST_F(ReminderBarsTest, TheSettingsPanelTakesTheBarsAwayAndClosingBringsThemBack)
+{
+    StoreMemo("2019-12-15", QStringLiteral("一"));
+    Start();
+    ShowToday();
+    ASSERT_EQ(Rows().Count(), 1);
+    Window->Menu_SetClick();
+    EXPECT_EQ(Rows().Count(), 0);
+    EXPECT_FALSE(Bars().Timer_Msg().isActive());
+    QTest::qWait(1200); // longer than the memo panel's return of the bars
+    EXPECT_EQ(VisibleBars(), 0);
+
+    Window->R_Box->Btn_SaveClick();
+    EXPECT_TRUE(Bars().Timer_Msg().isActive());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Rows().Count() > 0; }, 3000));
+    EXPECT_EQ(Texts(), QStringList{"一"});
 }
 
 TEST_F(ReminderBarsTest, NoBarsUnlessTheMonthOnDisplayHoldsToday)
