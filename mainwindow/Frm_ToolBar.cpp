@@ -127,28 +127,28 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     FormCreate();
 }
 
+// Today's bars would lie over an open panel's controls: they go while one is open and come back after.
+void TFrm_ToolBar::PanelOpened()
+{
+    Reminders->ClearReminders();
+    StackPanels();
+}
+
+void TFrm_ToolBar::PanelClosed()
+{
+    StackPanels();
+    Reminders->RestartReminderTimer();
+}
+
 void TFrm_ToolBar::WireComponents()
 {
-    connect(R_Memo, &TMemoPanel::Opened, this, [this] {
-        Reminders->ClearReminders();
-        StackPanels();
-    });
-    connect(R_Memo, &TMemoPanel::Closed, this, [this] {
-        StackPanels();
-        Reminders->RestartReminderTimer();
-    });
+    connect(R_Memo, &TMemoPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
+    connect(R_Memo, &TMemoPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
     connect(R_Memo, &TMemoPanel::CalendarChanged, this, &TFrm_ToolBar::RepaintCalendar);
     connect(R_Memo, &TMemoPanel::TitlePressed, this, &TFrm_ToolBar::Txt_TitleMouseDown);
 
-    // The bars would lie over the settings panel's controls: they go while it is open, as for the memo panel.
-    connect(R_Box, &TSettingsPanel::Opened, this, [this] {
-        Reminders->ClearReminders();
-        StackPanels();
-    });
-    connect(R_Box, &TSettingsPanel::Closed, this, [this] {
-        StackPanels();
-        Reminders->RestartReminderTimer();
-    });
+    connect(R_Box, &TSettingsPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
+    connect(R_Box, &TSettingsPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
     connect(R_Box, &TSettingsPanel::CalendarOpacityChanged, this, &TFrm_ToolBar::SetCalendarOpacity);
     connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
     connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });

@@ -148,6 +148,8 @@ private:
     void OpenDayMemoAt(qint32 index);
     void BuildMenu();
     void WireComponents();
+    void PanelOpened();
+    void PanelClosed();
     void SetGrid(TDateGrid* grid);
     // Puts the weather of the days given into the cells of those days on display.
     void ShowForecast(const TWeatherFeed::TForecast& days);

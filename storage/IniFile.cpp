@@ -144,12 +144,12 @@ QByteArray Join(const QVector<Line>& lines)
 
 } // namespace
 
-QString ReadIni(const QString& Section, const QString& Key, const QString& FileName)
+std::optional<QString> FindIni(const QString& Section, const QString& Key, const QString& FileName)
 {
     const QVector<Line> lines = ReadContent(FileName).Lines;
     const Location at = Find(lines, Trim(Section), Trim(Key));
     if (at.Key < 0)
-        return {};
+        return std::nullopt;
     QString value = KeyLineOf(lines[at.Key].Text)->Value;
     if (value.size() > MaxValueLength) {
         value.truncate(MaxValueLength);
@@ -159,9 +159,9 @@ QString ReadIni(const QString& Section, const QString& Key, const QString& FileN
     return value;
 }
 
-bool IniKeyExists(const QString& Section, const QString& Key, const QString& FileName)
+QString ReadIni(const QString& Section, const QString& Key, const QString& FileName)
 {
-    return Find(ReadContent(FileName).Lines, Trim(Section), Trim(Key)).Key >= 0;
+    return FindIni(Section, Key, FileName).value_or(QString());
 }
 
 bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName)

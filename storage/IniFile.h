@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace almanova {
 
@@ -10,8 +11,8 @@ namespace almanova {
 // file, section or key.
 QString ReadIni(const QString& Section, const QString& Key, const QString& FileName);
 
-// Whether the file has a line for the key in that section, whatever its value (an empty value too).
-bool IniKeyExists(const QString& Section, const QString& Key, const QString& FileName);
+// The same, but none when the file has no line for the key in that section (an empty value is a value).
+std::optional<QString> FindIni(const QString& Section, const QString& Key, const QString& FileName);
 
 // Creates the file, section and key as needed, or replaces the key's value. Every other line is written
 // back byte for byte, whatever its encoding. The file is replaced as a whole and only once the new one

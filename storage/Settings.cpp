@@ -51,9 +51,7 @@ QString TSettings::Read(const TTextKey& key) const
 
 QString TSettings::Read(const TSwitchTextKey& key) const
 {
-    if (!IniKeyExists(key.Section.toString(), key.Key.toString(), FFileName))
-        return key.Default.toString();
-    return Raw(key.Section, key.Key);
+    return FindIni(key.Section.toString(), key.Key.toString(), FFileName).value_or(key.Default.toString());
 }
 
 void TSettings::Write(const TFlagKey& key, bool value) const

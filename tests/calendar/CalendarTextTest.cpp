@@ -2,6 +2,8 @@
 
 #include "calendar/Lunar.h"
 
+#include "tests/support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,16 +13,8 @@
 namespace almanova {
 namespace {
 
-// Texts are compared as UTF-8 so that failures print readable Chinese.
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-TDateTime Day(int year, int month, int day)
-{
-    return EncodeDate(QDate(year, month, day));
-}
+using test::Day;
+using test::Utf8;
 
 struct TTextCase {
     int Year;

@@ -1,5 +1,7 @@
 #include "calendar/Lunar.h"
 
+#include "tests/support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +12,7 @@
 namespace almanova {
 namespace {
 
-TDateTime Day(int year, int month, int day)
-{
-    return EncodeDate(QDate(year, month, day));
-}
+using test::Day;
 
 std::string Key(TDateTime date)
 {

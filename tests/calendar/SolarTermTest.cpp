@@ -2,6 +2,8 @@
 
 #include "calendar/Lunar.h"
 
+#include "tests/support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +13,7 @@
 namespace almanova {
 namespace {
 
-TDateTime Day(int year, int month, int day)
-{
-    return EncodeDate(QDate(year, month, day));
-}
+using test::Day;
 
 struct TTermCase {
     int Year;

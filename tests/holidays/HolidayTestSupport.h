@@ -2,6 +2,7 @@
 
 #include "holidays/HolidayStore.h"
 #include "tests/support/TempAppDir.h"
+#include "tests/support/TestValues.h"
 
 #include <QDir>
 #include <string>
@@ -54,7 +55,5 @@ private:
 
     TTempAppDir FDir;
 };
-
-inline std::string Utf8(const QString& text) { return text.toStdString(); }
 
 } // namespace almanova::test

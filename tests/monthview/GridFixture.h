@@ -4,6 +4,7 @@
 #include "monthview/DateGrid.h"
 #include "storage/SqlLiteDB.h"
 #include "tests/monthview/RecordingCanvas.h"
+#include "tests/support/TestValues.h"
 #include "tests/support/DbFixture.h"
 
 #include <QDate>
@@ -33,7 +34,5 @@ protected:
     TRecordingCanvas Canvas;
     TDateGrid Grid{Canvas, Db};
 };
-
-inline TDateTime Day(int year, int month, int day) { return EncodeDate(QDate(year, month, day)); }
 
 } // namespace almanova::test
