@@ -58,7 +58,6 @@ private:
 
 TDatabaseStart::TDatabaseStart(std::unique_ptr<TDataMain> data)
     : FData(std::move(data))
-    , FThread([this] { Run(); })
 {
 }
 
@@ -68,9 +67,16 @@ TDatabaseStart::~TDatabaseStart()
         std::lock_guard lock(FMutex);
         FStopping = true;
     }
-    FWake.notify_all();
+    if (!FThread.joinable())
+        return;
     FData->Db().CancelIntegrityCheck();
     FThread.join();
+}
+
+void TDatabaseStart::Start()
+{
+    if (!FThread.joinable())
+        FThread = std::thread([this] { Run(); });
 }
 
 bool TDatabaseStart::IsOpen() const
@@ -88,14 +94,9 @@ void TDatabaseStart::Run()
         if (FReceiver)
             Post(OpenedEvent);
     }
-    std::unique_lock lock(FMutex);
-    FWake.wait(lock, [this] { return FCheckWanted || FStopping; });
-    if (FStopping)
-        return;
-    lock.unlock();
     const QString problem = FData->CheckDatabase();
-    lock.lock();
-    if (!problem.isEmpty() && FReceiver)
+    std::lock_guard lock(FMutex);
+    if (!problem.isEmpty() && FReceiver && !FStopping)
         Post(DamagedEvent, problem);
 }
 
@@ -114,15 +115,6 @@ void TDatabaseStart::Report(QObject* context, std::function<void()> opened,
     FReceiver = receiver;
     if (FOpen)
         Post(OpenedEvent);
-}
-
-void TDatabaseStart::StartCheck()
-{
-    {
-        std::lock_guard lock(FMutex);
-        FCheckWanted = true;
-    }
-    FWake.notify_all();
 }
 
 } // namespace almanova

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,15 +11,18 @@
 
 namespace almanova {
 
-// The database's own thread at start-up: it opens the database (mostly the password's key
-// derivation) while the toolkit starts and the first month is painted, and once asked (after that
-// paint) checks every page of the file. The thread creates no QObject, since Qt takes the thread that
-// makes the first one for its main thread; it reports to the main thread through posted events.
-// Until Opened has run, nothing may use the data module's database.
+// The database's own thread at start-up. Started once the first month is on the screen, it opens the
+// database (mostly the password's key derivation) and then checks every page of the file, while the
+// main thread stays free for the user. It starts after that paint rather than beside the toolkit's
+// start: a second running thread slows the main thread's library loading (every copy-on-write fault
+// then flushes the other core's TLB), competes for the core on small machines, and the cipher's set-up
+// alone adds about 3 MB before anything is on the screen. The thread creates no QObject, since Qt
+// takes the thread that makes the first one for its main thread; it reports to the main thread
+// through posted events. Until Opened has run, nothing may use the data module's database.
 class TDatabaseStart {
 public:
     explicit TDatabaseStart(std::unique_ptr<TDataMain> data);
-    // Stops a running check and waits for the thread.
+    // Stops a running check and waits for the thread, if it was started.
     ~TDatabaseStart();
     TDatabaseStart(const TDatabaseStart&) = delete;
     TDatabaseStart& operator=(const TDatabaseStart&) = delete;
@@ -33,10 +35,10 @@ public:
     // after this call when it already has); damaged runs there when the check finds the file damaged,
     // after the database has refused it. Both stop when context is destroyed.
     void Report(QObject* context, std::function<void()> opened, std::function<void(const QString&)> damaged);
-    // The database's thread, while it runs.
+    // Starts the thread: it opens the database, then checks it. Main thread; later calls do nothing.
+    void Start();
+    // The database's thread, once started.
     std::thread::id ThreadId() const { return FThread.get_id(); }
-    // Lets the check begin once the database is open (after the first paint). Main thread.
-    void StartCheck();
 
 private:
     class TReceiver;
@@ -45,9 +47,7 @@ private:
 
     std::unique_ptr<TDataMain> FData;
     mutable std::mutex FMutex;
-    std::condition_variable FWake;
     bool FOpen = false;
-    bool FCheckWanted = false;
     bool FStopping = false;
     TReceiver* FReceiver = nullptr; // set and cleared by the main thread under FMutex
     std::thread FThread;

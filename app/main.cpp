@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QTimer>
 #include <cstdio>
 
 #ifdef ALMANOVA_STARTUP_PROBE
@@ -24,6 +25,9 @@
 using namespace almanova;
 
 namespace {
+
+// How long the database waits for a first paint before it opens without one.
+constexpr std::chrono::milliseconds UnpaintedDatabaseStart{1000};
 
 // Qt aborts with a long message when it finds no display; say it in one line instead.
 bool HasDisplay()
@@ -100,9 +104,8 @@ int main(int argc, char* argv[])
     const TFilePlaces places = StartupPlaces(executable);
 
     // Opening the database is mostly the password's key derivation: it runs on a thread of its own
-    // while the toolkit starts and the month is first painted. The settings file is read here, before
-    // that thread starts; the thread creates no QObject (Qt takes the thread that makes the first one
-    // for its main thread). Declared before the window, so that it outlives it.
+    // once the month is first painted. The settings file is read here. Declared before the window, so
+    // that it outlives it.
     TDatabaseStart database(std::make_unique<TDataMain>(places, TDataMain::OpenLater));
 
     QApplication app(argc, argv);
@@ -130,8 +133,11 @@ int main(int argc, char* argv[])
             window.DatabaseOpened();
         },
         [&](const QString&) { window.DatabaseLost(); });
-    // The whole file is checked once the month is on the screen.
-    QObject::connect(&window, &TFrm_ToolBar::FirstPainted, &window, [&] { database.StartCheck(); });
+    // The database opens once the month is on the screen (queued: after the painted frame went to the
+    // display), or soon after the window is shown when the platform never paints it (a window placed
+    // on a workspace not shown).
+    QObject::connect(&window, &TFrm_ToolBar::FirstPainted, &window, [&] { database.Start(); }, Qt::QueuedConnection);
+    QTimer::singleShot(UnpaintedDatabaseStart, &window, [&] { database.Start(); });
     QObject::connect(&window, &TFrm_ToolBar::Closed, &app, &QCoreApplication::quit);
     window.show();
     PROBE_MARK("shown");

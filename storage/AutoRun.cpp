@@ -82,7 +82,15 @@ void SetAutoRun(const QString& Name, bool Enable, const QString& executablePath)
                                            "Exec=%2\n"
                                            "X-GNOME-Autostart-enabled=true\n")
                                 .arg(Name, QuotedExec(program));
-    ReplaceFile(entry, content.toUtf8());
+    // Every start registers again; an entry that already says the same is left as it is (made private
+    // as any other of the program's files), so a start writes and syncs nothing.
+    const QByteArray bytes = content.toUtf8();
+    QFile current(entry);
+    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes) {
+        MakePrivateFile(entry);
+        return;
+    }
+    ReplaceFile(entry, bytes);
 }
 
 } // namespace almanova

@@ -14,10 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 
-// Qt calls the function stored here for every QObject it constructs (the hook debugging tools use).
 extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace almanova {
@@ -27,25 +27,35 @@ using test::TTempAppDir;
 
 const QString Password = settings::DefaultDatabasePassword.toString();
 
-// Counts the QObjects made on the watched thread while it lives.
+// Notes the threads other than the main one that construct a QObject while it lives (through the
+// function Qt calls for every QObject it constructs, the hook debugging tools use).
 class TForeignObjects {
 public:
     TForeignObjects()
     {
-        Count = 0;
+        Main = std::this_thread::get_id();
+        Threads.clear();
         FPrevious = qtHookData[3];
         qtHookData[3] = reinterpret_cast<quintptr>(&Seen);
     }
     ~TForeignObjects() { qtHookData[3] = FPrevious; }
-    static inline std::atomic<int> Count{0};
-    static inline std::atomic<std::thread::id> Watched;
+    static bool MadeOn(std::thread::id thread)
+    {
+        std::lock_guard lock(Mutex);
+        return Threads.count(thread) > 0;
+    }
 
 private:
     static void Seen(QObject*)
     {
-        if (std::this_thread::get_id() == Watched.load())
-            ++Count;
+        if (std::this_thread::get_id() == Main)
+            return;
+        std::lock_guard lock(Mutex);
+        Threads.insert(std::this_thread::get_id());
     }
+    static inline std::thread::id Main;
+    static inline std::mutex Mutex;
+    static inline std::set<std::thread::id> Threads;
     quintptr FPrevious;
 };
 
@@ -82,13 +92,20 @@ protected:
         WriteIni(QStringLiteral("Holiday"), QStringLiteral("Source"), QString(), Dir.File(QStringLiteral("Almanova.ini")));
         Database = std::make_unique<TDatabaseStart>(
             std::make_unique<TDataMain>(PortablePlaces(Dir.Path()), TDataMain::OpenLater));
-        TForeignObjects::Watched = Database->ThreadId();
         Window = std::make_unique<TFrm_ToolBar>(Database->Data().Db(), Database->Data().IniFile(), nullptr,
                                                 Database->IsOpen());
         Database->Report(
             Window.get(), [this] { Window->DatabaseOpened(); }, [this](const QString&) { Window->DatabaseLost(); });
-        QObject::connect(Window.get(), &TFrm_ToolBar::FirstPainted, Window.get(), [this] { Database->StartCheck(); });
+        QObject::connect(Window.get(), &TFrm_ToolBar::FirstPainted, Window.get(), [this] { Database->Start(); });
         Window->show();
+    }
+    // Ends the start-up; true when the database's thread ran and made no QObject.
+    bool Finish()
+    {
+        const std::thread::id thread = Database->ThreadId();
+        Window.reset();
+        Database.reset();
+        return thread != std::thread::id() && !TForeignObjects::MadeOn(thread);
     }
     QString Hint(int day) const { return Window->DateGrid()->Cells.Items.GetItem(day - 1).Hint; }
     void ClickDay(int day) const
@@ -111,9 +128,12 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     Lock();
     TForeignObjects foreign;
     Start();
-    // The month is there at once, without the marks the database holds.
+    // Nothing of the database runs before the month is painted; it is there at once, without the
+    // marks the database holds.
+    EXPECT_EQ(Database->ThreadId(), std::thread::id());
     ASSERT_NE(Window->DateGrid(), nullptr);
     const QImage painted = Window->R_ToolBar->grab().toImage();
+    EXPECT_NE(Database->ThreadId(), std::thread::id());
     EXPECT_FALSE(Database->IsOpen());
     EXPECT_FALSE(Window->DatabaseOpen());
     EXPECT_EQ(Window->DateGrid()->Cells.Count(), 31);
@@ -134,9 +154,7 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     EXPECT_EQ(Window->R_Memo->MemoMode(), QStringLiteral("EDIT"));
     EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
     EXPECT_NE(Window->R_ToolBar->grab().toImage(), painted); // the stars came
-    Window.reset();
-    Database.reset();
-    EXPECT_EQ(TForeignObjects::Count, 0);
+    EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")), QByteArray());
 }
 
@@ -170,10 +188,8 @@ TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesTheFileAndLeavesIt
     ClickDay(20);
     Window->R_Memo->Edt_Memo->setPlainText(QStringLiteral("新的"));
     Window->R_Memo->Btn_SaveMemoClick();
-    Window.reset();
-    Database.reset();
+    EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("myData.sdb")), bytes);
-    EXPECT_EQ(TForeignObjects::Count, 0);
 }
 
 // A wrong password or a file that is no database is still found by the opening itself.

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <utility>
+
 namespace almanova {
 namespace {
 
@@ -49,6 +52,32 @@ TEST_F(AutoRunTest, EnableWritesAnEntryAndDisableRemovesIt)
     EXPECT_FALSE(IsAutoRun("Almanova"));
     EXPECT_FALSE(QFile::exists(Entry("Almanova")));
     SetAutoRun("Almanova", false); // removing a missing entry is no error
+}
+
+// Every start registers again: an entry that says the same stays the same file (nothing written or
+// synced) but is made private; one that differs is replaced.
+TEST_F(AutoRunTest, RegisteringAgainKeepsAnUnchangedEntry)
+{
+    const auto inodeAndMode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(Entry("Almanova")).constData(), &st), 0);
+        return std::pair(st.st_ino, st.st_mode & 0777);
+    };
+    SetAutoRun("Almanova", true, "/opt/almanova/Almanova");
+    const auto [inode, mode] = inodeAndMode();
+    EXPECT_EQ(mode, 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(Entry("Almanova")).constData(), 0644), 0);
+
+    SetAutoRun("Almanova", true, "/opt/almanova/Almanova");
+    EXPECT_EQ(inodeAndMode(), std::pair(inode, static_cast<decltype(mode)>(0600)));
+
+    QFile edited(Entry("Almanova"));
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write("Hidden=true\n");
+    edited.close();
+    SetAutoRun("Almanova", true, "/opt/almanova/Almanova");
+    EXPECT_TRUE(IsAutoRun("Almanova"));
+    EXPECT_NE(inodeAndMode().first, inode);
 }
 
 TEST_F(AutoRunTest, ThePathIsOneQuotedArgument)
