@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QTimer>
 #include <cstdio>
 
@@ -60,14 +59,6 @@ TFilePlaces StartupPlaces(const QString& executable)
     return places;
 }
 
-// Loads the calendar's font so that the first paint does not wait for it.
-void LoadSongFont()
-{
-    QFont font(almanova::SongFamily);
-    font.setBold(true);
-    QFontMetrics(font).horizontalAdvance(QStringLiteral("周日初一十五廿三蜡月1234567890★"));
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -113,7 +104,6 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     PROBE_MARK("toolkit");
     InstallSongFont();
-    LoadSongFont();
     PROBE_MARK("font");
 
     const QString readOnly = ReadOnlyProblem(places);
