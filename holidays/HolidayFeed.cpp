@@ -7,10 +7,25 @@
 #include "net/HttpGet.h"
 
 #include <QDir>
-#include <QSslSocket>
 #include <QFileInfo>
 
 namespace almanova {
+namespace {
+
+// The log line for a request that did not start (null: the source is no usable address).
+QString RefusalLine(const THttpGet* request)
+{
+    switch (request ? request->Refusal() : THttpRefusal::Address) {
+    case THttpRefusal::NoTls:
+        return QStringLiteral(" Err:[节假日数据来源是 https 地址, 本机没有可用的 TLS, 未下载]");
+    case THttpRefusal::NoModule:
+        return QStringLiteral(" Err:[网络模块不能加载 (") + request->ModuleProblem() + QStringLiteral("), 未下载]");
+    default:
+        return QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]");
+    }
+}
+
+} // namespace
 
 QUrl HolidayUrl(const QString& source, int year)
 {
@@ -110,11 +125,9 @@ void THolidayFeed::FetchNext()
     limits.MaxBodyBytes = kMaxHolidayFileBytes;
     auto* request = url.isEmpty() ? nullptr : new THttpGet(url, {}, limits, this);
     if (!request || !request->Start()) {
-        delete request;
         if (FLog)
-            FLog(url.scheme() == u"https" && !QSslSocket::supportsSsl()
-                     ? QStringLiteral(" Err:[节假日数据来源是 https 地址, 本机没有可用的 TLS, 未下载]")
-                     : QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]"));
+            FLog(RefusalLine(request));
+        delete request;
         FWaiting.clear();
         return;
     }

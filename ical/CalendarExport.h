@@ -31,14 +31,6 @@ struct TCalendarContent {
 
 TCalendarContent ReadCalendarContent(TSqlLiteDB& db);
 
-// The content as an iCalendar (RFC 5545) file: every day memo an all-day event on its day (summary its
-// first line, description the whole memo), every Gregorian festival a yearly all-day event from its
-// first day in firstYear or later, every lunar festival one all-day event on each day from firstYear
-// to lastYear on which the month grid shows it, every year plan an all-day event on 1 January of its
-// year. UIDs depend only on what an event stands for, so importing a later export again replaces
-// events instead of adding them. Rows that name no real day are left out.
-QByteArray CalendarText(const TCalendarContent& content, int firstYear, int lastYear);
-
 // The last year for which lunar festivals are written out.
 constexpr int LastExportYear = 2100;
 

@@ -3,14 +3,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QTimer>
+#include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
-
-class QTcpSocket;
 
 namespace almanova {
 
@@ -49,14 +47,32 @@ struct THttpResult {
     bool Ok() const { return Error == THttpError::None; }
     bool Success() const { return Ok() && Status >= 200 && Status < 300; }
     // The first field of that name (case-insensitive); empty when there is none.
-    QByteArray Header(QByteArrayView name) const;
+    QByteArray Header(QByteArrayView name) const
+    {
+        for (const auto& [field, value] : Headers)
+            if (QByteArrayView(field).compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
 };
+
+// Why a GET did not start.
+enum class THttpRefusal {
+    None,
+    Address,  // no http or https address with a host
+    Header,   // a header name is empty or a header holds a line break
+    NoTls,    // an https address, and no TLS library on the machine
+    NoModule, // the program's module with the network code cannot be loaded
+};
+
+class THttpTransfer;
 
 // One HTTP/1.1 GET over a plain or TLS socket, run on the event loop of the thread that owns it, so
 // nothing it does waits. A server that sends headers without end, a body too large or nothing at all
 // is cut off by the limits; the result comes through Finished, once per started request. Cookies set
 // by a redirect are sent to where it leads. The object may be deleted at any time, also from the
-// slot connected to Finished (through deleteLater).
+// slot connected to Finished (through deleteLater). The socket work lies in the program's module,
+// loaded by the first request.
 class THttpGet : public QObject {
     Q_OBJECT
 
@@ -65,49 +81,25 @@ public:
     THttpGet(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent = nullptr);
     ~THttpGet() override;
 
-    // Starts the request and returns at once. False, with nothing sent and no Finished, when the
-    // address is no http or https address with a host, or a header holds a line break.
+    // Starts the request and returns at once. False, with nothing sent and no Finished, when it
+    // cannot start; Refusal says why.
     bool Start();
     bool Running() const { return FRunning; }
+    THttpRefusal Refusal() const { return FRefusal; }
+    // With THttpRefusal::NoModule: why the module could not be loaded.
+    QString ModuleProblem() const { return FModuleProblem; }
 
 signals:
     void Finished(const THttpResult& result);
 
 private:
-    enum class TStage { Head, Body, UntilClose, ChunkSize, ChunkData, ChunkEnd, Trailer };
-
-    void Connect();
-    void SendRequest();
-    void ReadArrived();
-    void ConnectionEnded();
-    void Take(QByteArrayView data);
-    bool TakeHead(QByteArrayView& data);
-    bool StartBody();
-    bool Redirect();
-    // One line of a chunked body's framing, without its line break; false while it is incomplete.
-    bool TakeLine(QByteArrayView& data, QByteArray& line);
-    void Complete();
-    void Fail(THttpError error);
-    void Finish();
-    void DropSocket();
-
     QUrl FUrl;
-    const QUrl FOrigin;
-    THttpFields FRequestHeaders;
+    THttpFields FHeaders;
     THttpLimits FLimits;
-    QTimer FDeadline;
-    QTcpSocket* FSocket = nullptr;
+    std::unique_ptr<THttpTransfer> FTransfer;
     bool FRunning = false;
-    int FRedirects = 0;
-    QMap<QByteArray, QByteArray> FCookies;
-
-    // The reply being read.
-    TStage FStage = TStage::Head;
-    QByteArray FHead;
-    QByteArray FBody;
-    qint64 FLeft = 0; // bytes of the body or of the current chunk still to come
-    qsizetype FExtraHeadBytes = 0; // interim replies' heads and the chunked trailer
-    THttpResult FResult;
+    THttpRefusal FRefusal = THttpRefusal::None;
+    QString FModuleProblem;
 };
 
 } // namespace almanova

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "net/BodyDecode.h"
-
 #include <QObject>
 #include <QString>
 

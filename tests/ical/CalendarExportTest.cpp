@@ -1,6 +1,8 @@
 // The export read back by a second, independent parser (Python's icalendar) and compared field by
 // field, and the lunar festivals compared with the month grid's captions over the years.
 #include "ical/CalendarExport.h"
+#include "ical/CalendarWriter.h"
+#include "tests/support/ModuleEntry.h"
 
 #include "calendar/Lunar.h"
 #include "calendar/UserFestival.h"
@@ -222,6 +224,14 @@ TEST_F(CalendarExportTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     error.clear();
     EXPECT_FALSE(ExportCalendar(closed, Dir.File(QStringLiteral("old.ics")), error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
+
+    // Without the program's module there is no writer: said, and the old file stays.
+    const test::TWithoutModuleEntry noModule(CalendarModuleEntry,
+                                             reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
+    error.clear();
+    EXPECT_FALSE(ExportCalendar(Db, Dir.File(QStringLiteral("old.ics")), error));
+    EXPECT_TRUE(error.contains(QLatin1String(ProgramModuleFile))) << error.toStdString();
     EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
 }
 

@@ -1,4 +1,6 @@
 #include "net/HttpGet.h"
+#include "net/SocketGet.h"
+#include "tests/support/ModuleEntry.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WeatherFixture.h"
 
@@ -179,11 +181,40 @@ TEST(HttpGet, RefusesWhatIsNoWebAddress)
              QStringLiteral("http://user@") + server.HostAndPort() + u'/', QString()}) {
         THttpGet request{QUrl(address), {}, Limits()};
         EXPECT_FALSE(request.Start()) << address.toStdString();
+        EXPECT_EQ(request.Refusal(), THttpRefusal::Address) << address.toStdString();
     }
     THttpGet injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
     EXPECT_FALSE(injected.Start());
+    EXPECT_EQ(injected.Refusal(), THttpRefusal::Header);
+    {
+        // A program whose module is missing sends nothing and says why.
+        const test::TWithoutModuleEntry noModule(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+        THttpGet request(Address(server), {}, Limits());
+        EXPECT_FALSE(request.Start());
+        EXPECT_EQ(request.Refusal(), THttpRefusal::NoModule);
+        EXPECT_TRUE(request.ModuleProblem().contains(QLatin1String(ProgramModuleFile)));
+    }
     QTest::qWait(100);
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+// The GET lies in the module and reports from inside it: a receiver that starts the request again
+// from its Finished slot must not pull the finished transfer away under its feet.
+TEST(HttpGet, StartsAgainFromItsOwnFinishedSlot)
+{
+    TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
+    THttpGet request(Address(server), {}, Limits());
+    int finished = 0;
+    QObject::connect(&request, &THttpGet::Finished, [&](const THttpResult& result) {
+        EXPECT_TRUE(result.Success());
+        if (++finished == 1) {
+            EXPECT_TRUE(request.Start());
+        }
+    });
+    ASSERT_TRUE(request.Start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 5000));
+    EXPECT_FALSE(request.Running());
+    EXPECT_EQ(server.Requests().size(), 2);
 }
 
 } // namespace

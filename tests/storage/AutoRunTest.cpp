@@ -69,7 +69,9 @@ TEST_F(AutoRunTest, RegisteringAgainKeepsAnUnchangedEntry)
     ASSERT_EQ(::chmod(QFile::encodeName(Entry("Almanova")).constData(), 0644), 0);
 
     SetAutoRun("Almanova", true, "/opt/almanova/Almanova");
-    EXPECT_EQ(inodeAndMode(), std::pair(inode, static_cast<decltype(mode)>(0600)));
+    const auto [sameInode, madePrivate] = inodeAndMode();
+    EXPECT_EQ(sameInode, inode);
+    EXPECT_EQ(madePrivate, 0600u);
 
     QFile edited(Entry("Almanova"));
     ASSERT_TRUE(edited.open(QIODevice::Append));

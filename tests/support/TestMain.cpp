@@ -1,6 +1,11 @@
 // Test entry point: a QApplication on the offscreen platform (unless one is asked for), so widget
 // tests run without a display; HOME and XDG_CONFIG_HOME point into a private temporary directory so
-// no test touches the real home or autostart folder.
+// no test touches the real home or autostart folder. The program's module is linked in: its entries
+// are provided, nothing is loaded.
+#include "core/ProgramModule.h"
+#include "ical/CalendarWriter.h"
+#include "net/SocketGet.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,6 +19,9 @@ int main(int argc, char** argv)
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     }
+    almanova::ProvideModuleEntry(almanova::HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+    almanova::ProvideModuleEntry(almanova::CalendarModuleEntry,
+                                 reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "weather/WeatherClient.h"
 #include "weather/WeatherPage.h"
+#include "net/BodyDecode.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"

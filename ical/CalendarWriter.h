@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ical/CalendarExport.h"
+
+#include <QDateTime>
+
+namespace almanova {
+
+// The calendar file writer, in the program's module (it brings libical).
+
+// The content as an iCalendar (RFC 5545) file: every day memo an all-day event on its day (summary its
+// first line, description the whole memo), every Gregorian festival a yearly all-day event from its
+// first day in firstYear or later, every lunar festival one all-day event on each day from firstYear
+// to lastYear on which the month grid shows it, every year plan an all-day event on 1 January of its
+// year; stamp is every event's DTSTAMP. UIDs depend only on what an event stands for, so importing a
+// later export again replaces events instead of adding them. Rows that name no real day are left out.
+QByteArray CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
+
+struct TCalendarModule {
+    int Version;
+    QByteArray (*CalendarText)(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
+};
+
+// The version of the table above; a module that hands out another one is not used.
+inline constexpr int CalendarModuleVersion = 1;
+// The module's entry: extern "C" const TCalendarModule* almanova_calendar_module().
+inline constexpr char CalendarModuleEntry[] = "almanova_calendar_module";
+
+} // namespace almanova
+
+// The module's entry for the calendar writer (see CalendarModuleEntry).
+extern "C" Q_DECL_EXPORT const almanova::TCalendarModule* almanova_calendar_module();
