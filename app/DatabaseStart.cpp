@@ -1,7 +1,10 @@
 #include "app/DatabaseStart.h"
 
+#include "mainwindow/Frm_ToolBar.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 namespace almanova {
 namespace {
@@ -77,6 +80,12 @@ void TDatabaseStart::Start()
 {
     if (!FThread.joinable())
         FThread = std::thread([this] { Run(); });
+}
+
+void TDatabaseStart::StartAfterFirstPaint(TFrm_ToolBar& window, std::chrono::milliseconds unpainted)
+{
+    QObject::connect(&window, &TFrm_ToolBar::FirstPainted, &window, [this] { Start(); }, Qt::QueuedConnection);
+    QTimer::singleShot(unpainted, &window, [this] { Start(); });
 }
 
 bool TDatabaseStart::IsOpen() const

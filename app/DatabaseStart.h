@@ -4,12 +4,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace almanova {
+
+class TFrm_ToolBar;
 
 // The database's own thread at start-up. Started once the first month is on the screen, it opens the
 // database (mostly the password's key derivation) and then checks every page of the file, while the
@@ -37,6 +40,10 @@ public:
     void Report(QObject* context, std::function<void()> opened, std::function<void(const QString&)> damaged);
     // Starts the thread: it opens the database, then checks it. Main thread; later calls do nothing.
     void Start();
+    // Starts once the window's month is first painted (queued: after the frame went to the display),
+    // or after unpainted when the platform never paints it (a window on a workspace not shown).
+    void StartAfterFirstPaint(TFrm_ToolBar& window, std::chrono::milliseconds unpainted = UnpaintedStart);
+    static constexpr std::chrono::milliseconds UnpaintedStart{1000};
     // The database's thread, once started.
     std::thread::id ThreadId() const { return FThread.get_id(); }
 

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 
 #ifdef ALMANOVA_STARTUP_PROBE
@@ -24,9 +23,6 @@
 using namespace almanova;
 
 namespace {
-
-// How long the database waits for a first paint before it opens without one.
-constexpr std::chrono::milliseconds UnpaintedDatabaseStart{1000};
 
 // Qt aborts with a long message when it finds no display; say it in one line instead.
 bool HasDisplay()
@@ -123,11 +119,7 @@ int main(int argc, char* argv[])
             window.DatabaseOpened();
         },
         [&](const QString&) { window.DatabaseLost(); });
-    // The database opens once the month is on the screen (queued: after the painted frame went to the
-    // display), or soon after the window is shown when the platform never paints it (a window placed
-    // on a workspace not shown).
-    QObject::connect(&window, &TFrm_ToolBar::FirstPainted, &window, [&] { database.Start(); }, Qt::QueuedConnection);
-    QTimer::singleShot(UnpaintedDatabaseStart, &window, [&] { database.Start(); });
+    database.StartAfterFirstPaint(window);
     QObject::connect(&window, &TFrm_ToolBar::Closed, &app, &QCoreApplication::quit);
     window.show();
     PROBE_MARK("shown");

@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(Holder.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES('x','y')")));
     }
     void Release() { Holder.Rollback(); }
-    void Start()
+    void Start(bool show = true)
     {
         // No holiday source: the window fetches nothing from outside the machine.
         WriteIni(QStringLiteral("Holiday"), QStringLiteral("Source"), QString(), Dir.File(QStringLiteral("Almanova.ini")));
@@ -96,8 +96,9 @@ protected:
                                                 Database->IsOpen());
         Database->Report(
             Window.get(), [this] { Window->DatabaseOpened(); }, [this](const QString&) { Window->DatabaseLost(); });
-        QObject::connect(Window.get(), &TFrm_ToolBar::FirstPainted, Window.get(), [this] { Database->Start(); });
-        Window->show();
+        Database->StartAfterFirstPaint(*Window, Unpainted);
+        if (show)
+            Window->show();
     }
     // Ends the start-up; true when the database's thread ran and made no QObject.
     bool Finish()
@@ -115,6 +116,7 @@ protected:
                           QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
     }
 
+    std::chrono::milliseconds Unpainted = TDatabaseStart::UnpaintedStart;
     TScopedClock Clock;
     TTempAppDir Dir;
     TSqlLiteDB Holder;
@@ -133,7 +135,7 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     EXPECT_EQ(Database->ThreadId(), std::thread::id());
     ASSERT_NE(Window->DateGrid(), nullptr);
     const QImage painted = Window->R_ToolBar->grab().toImage();
-    EXPECT_NE(Database->ThreadId(), std::thread::id());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Database->ThreadId() != std::thread::id(); }, 5000));
     EXPECT_FALSE(Database->IsOpen());
     EXPECT_FALSE(Window->DatabaseOpen());
     EXPECT_EQ(Window->DateGrid()->Cells.Count(), 31);
@@ -156,6 +158,17 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     EXPECT_NE(Window->R_ToolBar->grab().toImage(), painted); // the stars came
     EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")), QByteArray());
+}
+
+// A window the platform never paints (one placed on a workspace not shown) still gets its database.
+TEST_F(DatabaseStartTest, AWindowNeverPaintedStillOpensTheDatabase)
+{
+    MakeDatabase(Dir, 5, QDate(2019, 12, 15));
+    Unpainted = std::chrono::milliseconds(50);
+    Start(false);
+    EXPECT_EQ(Database->ThreadId(), std::thread::id());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
+    EXPECT_TRUE(Database->Data().Db().Connected());
 }
 
 // The first read checks the key; the rest of the file is checked once the month is painted, and
