@@ -52,7 +52,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 51));
         p.drawRoundedRect(QRectF(3, 3, 274, 247), 8, 8);
-        QFont font(almanova::SongFamily);
+        // Named as installed, as the calendar's canvas names it: the least work to get that face.
+        QFont font(QFont::substitute(almanova::SongFamily));
         font.setBold(true);
         font.setPixelSize(12);
         p.setFont(font);

@@ -106,9 +106,13 @@ void TQtCanvas::SetFont(const QString& family, float size, bool bold)
     // A size that is no number keeps the font as large as it was.
     const int pixels = std::isfinite(size) ? static_cast<int>(std::lround(std::clamp(size, 1.0f, 1000.0f)))
                                            : FFont.pixelSize();
-    if (FFont.family() == family && FFont.pixelSize() == pixels && FFont.bold() == bold)
+    if (FFamily == family && FFont.pixelSize() == pixels && FFont.bold() == bold)
         return;
-    FFont = QFont(family);
+    FFamily = family;
+    // A family another one stands in for ("宋体" for the installed Song-style face) is asked for by the
+    // installed one's name: for a name no font has, Qt first builds a fallback list through
+    // fontconfig, a third of the first paint's work.
+    FFont = QFont(QFont::substitute(family));
     FFont.setPixelSize(pixels);
     FFont.setBold(bold);
 }

@@ -75,6 +75,7 @@ private:
     QPainter FPainter;
     TAlphaColor FStroke = 0;
     TAlphaColor FFill = 0;
+    QString FFamily; // as asked for by SetFont
     QFont FFont;  // sized in pixels, 12 until SetFont
     TPaintCache<TScaledKey, QImage> FScaled;
     TPaintCache<TTextKey, TTextImage> FTexts;
