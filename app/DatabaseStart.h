@@ -3,7 +3,6 @@
 #include "app/DataMain.h"
 
 #include <QObject>
-#include <QPointer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,9 +18,9 @@ class TFrm_ToolBar;
 // main thread stays free for the user. It starts after that paint rather than beside the toolkit's
 // start: a second running thread slows the main thread's library loading (every copy-on-write fault
 // then flushes the other core's TLB), competes for the core on small machines, and the cipher's set-up
-// alone adds about 3 MB before anything is on the screen. The thread creates no QObject, since Qt
-// takes the thread that makes the first one for its main thread; it reports to the main thread
-// through posted events. Until Opened has run, nothing may use the data module's database.
+// alone adds about 3 MB before anything is on the screen. The thread has no event loop and creates no
+// QObject; it reports to the main thread through posted events. Until Opened has run, nothing may use
+// the data module's database.
 class TDatabaseStart {
 public:
     explicit TDatabaseStart(std::unique_ptr<TDataMain> data);
