@@ -141,14 +141,17 @@ TSocketGet::~TSocketGet() { DropSocket(); }
 std::unique_ptr<THttpTransfer> TSocketGet::Start(const QUrl& url, const THttpFields& headers,
                                                  const THttpLimits& limits, THttpDone done, THttpRefusal& refusal)
 {
-    refusal = THttpRefusal::None;
+    const auto badHeader = [](const auto& field) {
+        return field.first.isEmpty() || HasLineBreak(field.first) || HasLineBreak(field.second);
+    };
     if (!IsWebAddress(url))
         refusal = THttpRefusal::Address;
-    for (const auto& [name, value] : headers)
-        if (name.isEmpty() || HasLineBreak(name) || HasLineBreak(value))
-            refusal = THttpRefusal::Header;
-    if (refusal == THttpRefusal::None && IsSecure(url) && !QSslSocket::supportsSsl())
+    else if (std::any_of(headers.begin(), headers.end(), badHeader))
+        refusal = THttpRefusal::Header;
+    else if (IsSecure(url) && !QSslSocket::supportsSsl())
         refusal = THttpRefusal::NoTls;
+    else
+        refusal = THttpRefusal::None;
     if (refusal != THttpRefusal::None)
         return nullptr;
     auto get = std::make_unique<TSocketGet>(url, headers, limits, std::move(done));

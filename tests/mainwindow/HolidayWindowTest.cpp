@@ -4,6 +4,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
+#include "tests/support/BadgePixels.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QCheckBox>
@@ -14,11 +15,11 @@
 namespace almanova {
 namespace {
 
+using test::BadgeCornerPixels;
+using test::IsBadgeRed;
 using test::THttpRequest;
 using test::THttpResponse;
 using test::TTestHttpServer;
-
-bool IsBadgeRed(QColor c) { return c.red() > 190 && c.green() < 70 && c.blue() < 70; }
 
 // The centre of column c (0 to 6) of week row r (1 to 6) on the calendar, from the fixed geometry of
 // the 280 x 250 grid: day columns from x 18, 34 wide; rows from y 1, 35 high.
@@ -35,14 +36,7 @@ protected:
     int RedCorner(int day) const
     {
         const QImage image = Window->R_ToolBar->grab().toImage();
-        const TRectF r = Cells().Items.GetItem(day - 1).Rect;
-        const qreal ratio = image.devicePixelRatio();
-        const QRect area = QRectF(r.Left * ratio, r.Top * ratio, 15 * ratio, 15 * ratio).toAlignedRect();
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += IsBadgeRed(image.pixelColor(x, y)) ? 1 : 0;
-        return n;
+        return BadgeCornerPixels(image, Cells().Items.GetItem(day - 1).Rect, image.devicePixelRatio(), IsBadgeRed);
     }
     QStringList BarTexts() const
     {

@@ -3,6 +3,7 @@
 #include "monthview/QtCanvas.h"
 #include "monthview/SongFont.h"
 #include "tests/monthview/GridFixture.h"
+#include "tests/support/BadgePixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -127,7 +128,6 @@ QImage WhiteSurface(qreal ratio)
     return image;
 }
 
-bool IsBadgeRed(QColor c) { return c.red() > 190 && c.green() < 70 && c.blue() < 70; }
 bool IsBadgeGrey(QColor c)
 {
     return c.red() > 80 && c.red() < 130 && qAbs(c.red() - c.green()) < 8 && qAbs(c.green() - c.blue()) < 8;
@@ -163,14 +163,7 @@ protected:
     // Pixels of the cell's top-left corner, where the badge sits, that pass the test.
     int Corner(int day, bool (*test)(QColor)) const
     {
-        const TRectF r = Painted.Cells.Items.GetItem(day - 1).Rect;
-        const qreal ratio = std::get<0>(GetParam());
-        const QRect area = QRectF(r.Left * ratio, r.Top * ratio, 15 * ratio, 15 * ratio).toAlignedRect();
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += test(Image.pixelColor(x, y)) ? 1 : 0;
-        return n;
+        return BadgeCornerPixels(Image, Painted.Cells.Items.GetItem(day - 1).Rect, std::get<0>(GetParam()), test);
     }
     // A badge covers far more than this; the day number's anti-aliased edge may reach a few pixels.
     int Enough() const { return qRound(25 * std::get<0>(GetParam()) * std::get<0>(GetParam())); }
