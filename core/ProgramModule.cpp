@@ -37,6 +37,7 @@ QLibrary* Module(QString& error)
             library->setLoadHints(QLibrary::PreventUnloadHint);
             if (library->load()) {
                 module = std::move(library);
+                problem.clear(); // a place tried before may have failed
                 break;
             }
             problem = library->errorString();
