@@ -33,14 +33,11 @@ QLibrary* Module(QString& error)
         for (const QString& place : places) {
             if (!QFileInfo(place).isFile())
                 continue;
-            auto library = std::make_unique<QLibrary>(place);
-            library->setLoadHints(QLibrary::PreventUnloadHint);
-            if (library->load()) {
-                module = std::move(library);
+            module = LoadModuleFile(place, problem);
+            if (module) {
                 problem.clear(); // a place tried before may have failed
                 break;
             }
-            problem = library->errorString();
         }
         if (!module && problem.isEmpty())
             problem = QLatin1String(ProgramModuleFile) + QStringLiteral(" is not beside the program");
@@ -50,6 +47,18 @@ QLibrary* Module(QString& error)
 }
 
 } // namespace
+
+std::unique_ptr<QLibrary> LoadModuleFile(const QString& path, QString& error)
+{
+    auto library = std::make_unique<QLibrary>(path);
+    library->setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library->load()) {
+        error = library->errorString();
+        return nullptr;
+    }
+    error.clear();
+    return library;
+}
 
 QFunctionPointer ProgramModuleEntry(const char* name, QString& error)
 {
