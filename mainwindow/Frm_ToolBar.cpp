@@ -508,6 +508,7 @@ bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
     QString error;
     if (ExportCalendar(FDb, path, error))
         return true;
+    LogLine(QStringLiteral(" Err:[导出日历失败: ") + error + u']');
     QMessageBox box(QMessageBox::Warning, QStringLiteral("导出日历"), QStringLiteral("导出失败：") + error,
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
