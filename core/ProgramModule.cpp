@@ -74,7 +74,8 @@ QString ElfProblem(const QString& path)
     const unsigned char ownData = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB;
     if (header.e_ident[EI_CLASS] != ownClass || header.e_ident[EI_DATA] != ownData)
         return QStringLiteral("an ELF file of another kind of machine");
-    if (header.e_phentsize != sizeof(ElfW(Phdr)) || !Inside(header.e_phoff, header.e_phnum, header.e_phentsize, fileSize))
+    if (header.e_phentsize != sizeof(ElfW(Phdr))
+        || !Inside(header.e_phoff, header.e_phnum, header.e_phentsize, fileSize))
         return QStringLiteral("its program headers lie past its end");
     if (header.e_shnum != 0 && !Inside(header.e_shoff, header.e_shnum, header.e_shentsize, fileSize))
         return QStringLiteral("its section headers lie past its end");

@@ -33,7 +33,8 @@ TEST_F(DamagedModuleRunTest, TheModuleIsRefusedWithALogLineAndTheProgramGoesOn)
         20000));
     EXPECT_TRUE(log.contains(module + QStringLiteral(" is damaged"))) << log.toStdString();
     QTest::qWait(300);
-    EXPECT_EQ(First.state(), QProcess::Running) << "exit status " << First.exitStatus() << ", code " << First.exitCode();
+    EXPECT_EQ(First.state(), QProcess::Running)
+        << "exit status " << First.exitStatus() << ", code " << First.exitCode();
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 
