@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+class QLibrary;
+
 namespace almanova {
 
 // The program's module holds the code that needs big libraries only some runs use: the HTTP client
@@ -30,6 +34,11 @@ const TTable* ProgramModuleTable(const char* name, int version, QString& error)
     }
     return table;
 }
+
+// Loads the module file at path, to stay loaded for the rest of the run; null, with a readable reason
+// in error, when it cannot be loaded. A file that is no whole shared object of this machine (cut short)
+// is refused before it is mapped. The loader above tries its places through this.
+std::unique_ptr<QLibrary> LoadModuleFile(const QString& path, QString& error);
 
 // For a program that has the module's code linked in (the tests): the entry is taken from here and
 // nothing is loaded. A null entry takes the name back.

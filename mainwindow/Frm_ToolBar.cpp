@@ -8,6 +8,7 @@
 #include "dialogs/Dialogs.h"
 #include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
+#include "mainwindow/DayWatch.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/ReminderBars.h"
@@ -118,6 +119,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
                                 [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
                                 TWeatherClient::DefaultTimeoutMs, this);
+    Day = new TDayWatch(this);
     FDrag = new TWindowDrag(*this);
     connect(FDrag, &TWindowDrag::Finished, this, &TFrm_ToolBar::DragFinished);
     new TClickThrough(*this); // owned by the window
@@ -157,6 +159,7 @@ void TFrm_ToolBar::WireComponents()
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
     connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
+    connect(Day, &TDayWatch::DayChanged, this, &TFrm_ToolBar::DayChanged);
 }
 
 void TFrm_ToolBar::SetGrid(TDateGrid* grid)
@@ -242,6 +245,7 @@ void TFrm_ToolBar::FormShow()
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
     R_Box->LoadSettings();
     FDateGrid->Init(Now());
+    Day->Start();
     PlaceMonthButtons();
 
     resize(WindowWidth, ScreenArea().height() - 100);
@@ -297,6 +301,7 @@ void TFrm_ToolBar::FormClose()
     FClosed = true;
     Weather->Stop();
     Holidays->Stop();
+    Day->Stop();
     Reminders->ClearReminders(); // stops its timer too
     SetGrid(nullptr);
     FDateGrid.reset();
@@ -354,6 +359,24 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
 }
 
 void TFrm_ToolBar::RepaintCalendar() { R_ToolBar->update(); }
+
+void TFrm_ToolBar::DayChanged(const QDate& previous)
+{
+    if (!FDateGrid)
+        return;
+    // The month of the day that ended goes on to today's month; another month stays. Either way it is
+    // built anew: the ring on today, this year's festivals, and for today's month its weather fetched again.
+    const bool followToday = MonthKey(DateOf(FDateGrid->Date)) == MonthKey(previous);
+    RefreshMonth(followToday ? Now() : FDateGrid->Date);
+    // The bars on show were the day before's; under an open panel they come back when it closes.
+    if (FDatabaseOpen && R_Memo->isHidden() && R_Box->isHidden()) {
+        Reminders->ClearReminders();
+        Reminders->RestartReminderTimer();
+    }
+    // A new year wants the next year's file; the daily check starts over from now.
+    if (FPainted)
+        Holidays->Timer_HolidayTimer();
+}
 
 void TFrm_ToolBar::Btn_NextClick()
 {
@@ -508,6 +531,7 @@ bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
     QString error;
     if (ExportCalendar(FDb, path, error))
         return true;
+    LogLine(QStringLiteral(" Err:[导出日历失败: ") + error + u']');
     QMessageBox box(QMessageBox::Warning, QStringLiteral("导出日历"), QStringLiteral("导出失败：") + error,
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);

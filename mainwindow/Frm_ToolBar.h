@@ -19,6 +19,7 @@ class QToolButton;
 namespace almanova {
 
 class TDateGrid;
+class TDayWatch;
 class THolidayFeed;
 class TMemoPanel;
 class TQtCanvas;
@@ -51,6 +52,8 @@ class TWindowDrag;
 //                  MemoRequested when its bar for the lines that did not fit is clicked.
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
 //                  calendar is painted, then daily. Says YearUpdated; the window repaints.
+//   TDayWatch      Timer_Day at local midnight and the machine's wake-ups. Says DayChanged; the window
+//                  moves today: the month, the bars, the weather days, the holiday files.
 // Each timer is started and stopped by its owner only; the window asks through the owner's methods.
 //
 // The database may still be opening on another thread when the window is built and first painted:
@@ -106,7 +109,7 @@ public:
 
     // The four lines of the about box.
     static QString AboutText();
-    // Writes the calendar to an .ics file at path; on failure says why in a warning box.
+    // Writes the calendar to an .ics file at path; on failure says why in a warning box and the log.
     bool ExportCalendarTo(const QString& path);
     // The description of the day under a point of the calendar, empty where there is no day.
     QString DayTooltipAt(const QPoint& position) const;
@@ -130,6 +133,7 @@ public:
     TReminderBars* Reminders = nullptr;
     TWeatherFeed* Weather = nullptr;
     THolidayFeed* Holidays = nullptr;
+    TDayWatch* Day = nullptr;
 
 signals:
     void Closed();
@@ -154,6 +158,8 @@ private:
     // Puts the weather of the days given into the cells of those days on display.
     void ShowForecast(const TWeatherFeed::TForecast& days);
     void PutForecast(const TWeatherFeed::TForecast& days);
+    // Midnight has passed (or the clock was set): what showed the day that ended shows today.
+    void DayChanged(const QDate& previous);
     bool StaysOnTop() const;
     void DragFinished();
     // Selects the cell under the point and opens its memo, as a click on it does.

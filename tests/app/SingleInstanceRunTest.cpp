@@ -1,46 +1,20 @@
 // Runs the real program twice: the second start must leave at once and touch nothing.
-#include "tests/support/TempAppDir.h"
+#include "tests/app/ProgramRunFixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace almanova {
 namespace {
 
-using test::TTempAppDir;
-
-class SingleInstanceRunTest : public ::testing::Test {
+class SingleInstanceRunTest : public test::TProgramRunFixture {
 protected:
     void SetUp() override
     {
-        // A copy of the program in a private directory, so its files land there.
-        Program = Dir.File(QStringLiteral("Almanova"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ALMANOVA_EXECUTABLE), Program));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), Dir.Path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.File(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Dir.File(QStringLiteral("runtime")));
-        QDir().mkpath(Dir.File(QStringLiteral("runtime")));
-        QFile::setPermissions(Dir.File(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        First.setProcessEnvironment(env);
-        Second.setProcessEnvironment(env);
+        TProgramRunFixture::SetUp();
+        Second.setProcessEnvironment(Environment);
     }
 
-    void TearDown() override
-    {
-        First.kill();
-        First.waitForFinished(5000);
-    }
-
-    TTempAppDir Dir;
-    QString Program;
-    QProcess First;
     QProcess Second;
 };
 

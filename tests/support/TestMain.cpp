@@ -1,7 +1,8 @@
 // Test entry point: a QApplication on the offscreen platform (unless one is asked for), so widget
 // tests run without a display; HOME and XDG_CONFIG_HOME point into a private temporary directory so
-// no test touches the real home or autostart folder. The program's module is linked in: its entries
-// are provided, nothing is loaded.
+// no test touches the real home or autostart folder, and the system bus is a place where none is, so
+// no test listens on the machine's. The program's module is linked in: its entries are provided,
+// nothing is loaded.
 #include "core/ProgramModule.h"
 #include "ical/CalendarWriter.h"
 #include "net/SocketGet.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     if (home.isValid()) {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+        // The machine's system bus is not the tests' to listen on: a test that needs a bus starts its own.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + QStringLiteral("/no-system-bus")).toUtf8());
     }
     almanova::ProvideModuleEntry(almanova::HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
     almanova::ProvideModuleEntry(almanova::CalendarModuleEntry,
