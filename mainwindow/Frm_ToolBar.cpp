@@ -505,14 +505,10 @@ void TFrm_ToolBar::Menu_ExportClick()
 
 bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
 {
-    QString error;
-    if (ExportCalendar(FDb, path, error))
-        return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("导出日历"), QStringLiteral("导出失败：") + error,
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return false;
+    const TExportResult result = ExportCalendar(FDb, path);
+    ShowMessage(this, result.Ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("导出日历"),
+                ExportMessage(path, result));
+    return result.Ok;
 }
 
 QString TFrm_ToolBar::DayTooltipAt(const QPoint& position) const

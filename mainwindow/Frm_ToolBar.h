@@ -106,7 +106,8 @@ public:
 
     // The four lines of the about box.
     static QString AboutText();
-    // Writes the calendar to an .ics file at path; on failure says why in a warning box.
+    // Writes the calendar to an .ics file at path and says where, and what it left out, in a message
+    // box; on failure why.
     bool ExportCalendarTo(const QString& path);
     // The description of the day under a point of the calendar, empty where there is no day.
     QString DayTooltipAt(const QPoint& position) const;
