@@ -114,7 +114,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
     Reminders = new TReminderBars(FDb, *this);
-    Weather = new TWeatherFeed(FSettings, this);
+    Weather = new TWeatherFeed(FSettings, LogLine, this);
     Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
                                 [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
                                 TWeatherClient::DefaultTimeoutMs, this);
@@ -412,7 +412,8 @@ void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
 {
     const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
     const QString day = DayKey(DateOf(cell.Date));
-    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
+    const QString weather = cell.Weather.isEmpty() ? Weather->ProblemOn(DateOf(cell.Date)) : cell.Weather;
+    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather));
 }
 
 void TFrm_ToolBar::OpenDayMemo(const QDate& day)
