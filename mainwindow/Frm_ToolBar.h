@@ -45,8 +45,9 @@ class TWindowDrag;
 //                  TOPMOST and Weather settings. Says Opened, Closed, CalendarOpacityChanged,
 //                  LookChanged, StayOnTopChanged, WeatherChanged. Also the grid's holiday marks
 //                  (Holidays) and first weekday (FirstDay).
-//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
-//                  window puts the weather into the grid's cells.
+//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost); logs their failures. Says
+//                  ForecastReceived; the window puts the weather into the grid's cells, and why none
+//                  came (ProblemOn) into the memo title of a day without weather.
 //   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo. Says
 //                  MemoRequested when its bar for the lines that did not fit is clicked.
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
