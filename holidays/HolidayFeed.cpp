@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace almanova {
 namespace {
 
@@ -23,6 +26,15 @@ QString RefusalLine(const THttpGet* request)
     default:
         return QStringLiteral(" Err:[节假日数据来源不是 http 或 https 地址, 未下载]");
     }
+}
+
+// Dates the file by the program's clock, by which its age is told; a link is dated itself, never its target.
+void DateByClock(const QString& path)
+{
+    const qint64 ms = CurrentDateTime().toMSecsSinceEpoch();
+    const timespec when{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    const timespec times[2] = {when, when};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace
@@ -48,7 +60,9 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder)
         const QFileInfo file(path);
         // A damaged cached file counts as none: the store ignores it, so it must be fetched again.
         const bool cached = file.exists() && ReadHolidayFile(path, year);
-        if (!cached || file.lastModified().secsTo(now) > qint64(kHolidayMaxAgeDays) * 24 * 60 * 60)
+        // A file dated after now was written while the clock ran ahead: it would not age for as long.
+        const qint64 age = file.lastModified().secsTo(now);
+        if (!cached || age < 0 || age > qint64(kHolidayMaxAgeDays) * 24 * 60 * 60)
             years.append(year);
     }
     return years;
@@ -61,7 +75,9 @@ bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& re
     if (applied) {
         const QString path = HolidayFilePath(dataFolder, year);
         applied = QDir().mkpath(QFileInfo(path).absolutePath()) && ReplaceFile(path, reply);
-        if (!applied)
+        if (applied)
+            DateByClock(path);
+        else
             error = path + QStringLiteral(": 无法写入");
     }
     if (!applied && log)

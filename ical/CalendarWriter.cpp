@@ -31,6 +31,23 @@ icaltimetype IcalDate(const QDate& day)
     return date;
 }
 
+// iCalendar text holds no control character but tab and the line breaks it escapes: the others (a NUL
+// would also end the C string libical is given) become U+FFFD. Counts the text when it changed.
+QString WithoutControls(const QString& text, int& replacedTexts)
+{
+    QString clean = text;
+    bool replaced = false;
+    for (QChar& c : clean) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\t' && code != u'\r' && code != u'\n') || code == 0x7F) {
+            c = QChar::ReplacementCharacter;
+            replaced = true;
+        }
+    }
+    replacedTexts += replaced;
+    return clean;
+}
+
 // The memo's lines, joined as iCalendar text joins them.
 QString Description(const QString& memo) { return SplitMemoLines(memo).join(u'\n'); }
 
@@ -104,16 +121,19 @@ std::optional<QDate> FirstGregorianDay(const QString& monthDay, int firstYear)
 
 } // namespace
 
-QByteArray CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp)
+TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp)
 {
     TCalendarWriter writer(stamp);
+    TExportNotes notes;
 
     QString previousDay;
     int sameDay = 0;
     for (const TCalendarContent::TMemo& memo : content.Memos) {
         const auto day = StrToDateTime(memo.Day);
-        if (!day || std::floor(*day) != *day || memo.Text.isEmpty()) // the grid shows no memo with a time
+        if (!day || std::floor(*day) != *day || memo.Text.isEmpty()) { // the grid shows no memo with a time
+            notes.LeftOutMemos.append(memo.Day);
             continue;
+        }
         const QDate date = DateOf(*day);
         // A second row of the same day (none is made by the program) gets its own UID.
         sameDay = memo.Day == previousDay ? sameDay + 1 : 1;
@@ -121,17 +141,34 @@ QByteArray CalendarText(const TCalendarContent& content, int firstYear, int last
         QString uid = QStringLiteral("memo-") + DayKey(date);
         if (sameDay > 1)
             uid += QStringLiteral("-%1").arg(sameDay);
-        writer.AddEvent(uid + QStringLiteral("@almanova"), date, FirstLine(memo.Text), Description(memo.Text));
+        const QString text = WithoutControls(memo.Text, notes.ReplacedTexts);
+        writer.AddEvent(uid + QStringLiteral("@almanova"), date, FirstLine(text), Description(text));
     }
 
-    QList<std::pair<const TCalendarContent::TFestival*, TFestivalRule>> lunar;
+    struct TLunarFestival {
+        const TCalendarContent::TFestival* Festival;
+        TFestivalRule Rule;
+        QString Name;
+        int Replaced = 0; // counted once the festival is written
+        int Days = 0;
+    };
+    QList<TLunarFestival> lunar;
+    // A name of one line needs no description.
+    const auto description = [](const QString& name) {
+        return SplitMemoLines(name).size() > 1 ? Description(name) : QString();
+    };
     for (const TCalendarContent::TFestival& festival : content.Festivals) {
         const TFestivalRule rule = FestivalRule(festival.Type, festival.MonthDay, firstYear);
         if (rule.Lunar) {
-            lunar.append({&festival, rule});
+            int replaced = 0;
+            const QString text = WithoutControls(festival.Name, replaced);
+            lunar.append({&festival, rule, text, replaced, 0});
         } else if (const auto day = FirstGregorianDay(festival.MonthDay, firstYear)) {
-            writer.AddEvent(QStringLiteral("festival-%1@almanova").arg(festival.Id), *day, festival.Name, QString(),
-                            true);
+            const QString text = WithoutControls(festival.Name, notes.ReplacedTexts);
+            writer.AddEvent(QStringLiteral("festival-%1@almanova").arg(festival.Id), *day, FirstLine(text),
+                            description(text), true);
+        } else {
+            notes.LeftOutFestivals.append(festival.Name);
         }
     }
     // The lunar calendar cannot be repeated by an iCalendar rule: one event for every day it falls on.
@@ -140,23 +177,35 @@ QByteArray CalendarText(const TCalendarContent& content, int firstYear, int last
         for (QDate day(firstYear, 1, 1); day <= last; day = day.addDays(1)) {
             const TDateTime value = EncodeDate(day);
             const QString key = LunarKey(value);
-            for (const auto& [festival, rule] : lunar) {
-                if (FallsOn(rule, value, key))
-                    writer.AddEvent(QStringLiteral("festival-%1-%2@almanova").arg(festival->Id, day.toString(u"yyyyMMdd")),
-                                    day, festival->Name, QString());
+            for (TLunarFestival& festival : lunar) {
+                if (!FallsOn(festival.Rule, value, key))
+                    continue;
+                writer.AddEvent(
+                    QStringLiteral("festival-%1-%2@almanova").arg(festival.Festival->Id, day.toString(u"yyyyMMdd")),
+                    day, FirstLine(festival.Name), description(festival.Name));
+                ++festival.Days;
             }
         }
+    }
+    for (const TLunarFestival& festival : lunar) {
+        if (festival.Days == 0)
+            notes.LeftOutFestivals.append(festival.Festival->Name);
+        else
+            notes.ReplacedTexts += festival.Replaced;
     }
 
     for (const TCalendarContent::TYearPlan& plan : content.Plans) {
         bool ok = false;
         const int year = plan.Year.toInt(&ok);
-        if (!ok || plan.Year.size() != 4 || year < 1 || plan.Text.isEmpty())
+        if (!ok || plan.Year.size() != 4 || year < 1 || plan.Text.isEmpty()) {
+            notes.LeftOutPlans.append(plan.Year);
             continue;
-        writer.AddEvent(QStringLiteral("yearplan-%1@almanova").arg(plan.Year), QDate(year, 1, 1), FirstLine(plan.Text),
-                        Description(plan.Text));
+        }
+        const QString text = WithoutControls(plan.Text, notes.ReplacedTexts);
+        writer.AddEvent(QStringLiteral("yearplan-%1@almanova").arg(plan.Year), QDate(year, 1, 1), FirstLine(text),
+                        Description(text));
     }
-    return writer.Text();
+    return {writer.Text(), notes};
 }
 
 } // namespace almanova

@@ -13,16 +13,22 @@ namespace almanova {
 // first day in firstYear or later, every lunar festival one all-day event on each day from firstYear
 // to lastYear on which the month grid shows it, every year plan an all-day event on 1 January of its
 // year; stamp is every event's DTSTAMP. UIDs depend only on what an event stands for, so importing a
-// later export again replaces events instead of adding them. Rows that name no real day are left out.
-QByteArray CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
+// later export again replaces events instead of adding them. A summary is one line: a festival name of
+// several lines gives its first, the whole name goes into the description. Rows that name no real day
+// or hold no text are left out, and said in Notes.
+struct TCalendarFile {
+    QByteArray Text;
+    TExportNotes Notes;
+};
+TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
 
 struct TCalendarModule {
     int Version;
-    QByteArray (*CalendarText)(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
+    TCalendarFile (*CalendarText)(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
 };
 
 // The version of the table above; a module that hands out another one is not used.
-inline constexpr int CalendarModuleVersion = 1;
+inline constexpr int CalendarModuleVersion = 2;
 // The module's entry: extern "C" const TCalendarModule* almanova_calendar_module().
 inline constexpr char CalendarModuleEntry[] = "almanova_calendar_module";
 

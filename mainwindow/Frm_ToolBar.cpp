@@ -115,7 +115,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
     Reminders = new TReminderBars(FDb, *this);
-    Weather = new TWeatherFeed(FSettings, this);
+    Weather = new TWeatherFeed(FSettings, LogLine, this);
     Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
                                 [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
                                 TWeatherClient::DefaultTimeoutMs, this);
@@ -435,7 +435,8 @@ void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
 {
     const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
     const QString day = DayKey(DateOf(cell.Date));
-    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + cell.Weather));
+    const QString weather = cell.Weather.isEmpty() ? Weather->ProblemOn(DateOf(cell.Date)) : cell.Weather;
+    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather));
 }
 
 void TFrm_ToolBar::OpenDayMemo(const QDate& day)
@@ -528,15 +529,12 @@ void TFrm_ToolBar::Menu_ExportClick()
 
 bool TFrm_ToolBar::ExportCalendarTo(const QString& path)
 {
-    QString error;
-    if (ExportCalendar(FDb, path, error))
-        return true;
-    LogLine(QStringLiteral(" Err:[导出日历失败: ") + error + u']');
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("导出日历"), QStringLiteral("导出失败：") + error,
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return false;
+    const TExportResult result = ExportCalendar(FDb, path);
+    if (!result.Ok)
+        LogLine(QStringLiteral(" Err:[导出日历失败: ") + result.Error + u']');
+    ShowMessage(this, result.Ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("导出日历"),
+                ExportMessage(path, result));
+    return result.Ok;
 }
 
 QString TFrm_ToolBar::DayTooltipAt(const QPoint& position) const

@@ -46,8 +46,9 @@ class TWindowDrag;
 //                  TOPMOST and Weather settings. Says Opened, Closed, CalendarOpacityChanged,
 //                  LookChanged, StayOnTopChanged, WeatherChanged. Also the grid's holiday marks
 //                  (Holidays) and first weekday (FirstDay).
-//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost). Says ForecastReceived; the
-//                  window puts the weather into the grid's cells.
+//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost); logs their failures. Says
+//                  ForecastReceived; the window puts the weather into the grid's cells, and why none
+//                  came (ProblemOn) into the memo title of a day without weather.
 //   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo. Says
 //                  MemoRequested when its bar for the lines that did not fit is clicked.
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
@@ -109,7 +110,8 @@ public:
 
     // The four lines of the about box.
     static QString AboutText();
-    // Writes the calendar to an .ics file at path; on failure says why in a warning box and the log.
+    // Writes the calendar to an .ics file at path and says where, and what it left out, in a message
+    // box; on failure why, there and in the log.
     bool ExportCalendarTo(const QString& path);
     // The description of the day under a point of the calendar, empty where there is no day.
     QString DayTooltipAt(const QPoint& position) const;

@@ -7,9 +7,10 @@
 
 namespace almanova {
 
-TWeatherFeed::TWeatherFeed(const TSettings& settings, QObject* parent)
+TWeatherFeed::TWeatherFeed(const TSettings& settings, TLog log, QObject* parent)
     : QObject(parent)
     , FSettings(settings)
+    , FLog(std::move(log))
 {
     connect(&FTimer, &QTimer::timeout, this, &TWeatherFeed::Timer_WeatherTimer);
     SetRequestTimeout(TWeatherClient::DefaultTimeoutMs);
@@ -24,6 +25,7 @@ void TWeatherFeed::Chk_WeatherChange(bool on)
     } else {
         FTimer.stop();
         FLast.clear();
+        FProblem.clear();
     }
 }
 
@@ -38,6 +40,7 @@ void TWeatherFeed::Stop()
     FOn = false;
     FTimer.stop();
     FLast.clear();
+    FProblem.clear();
 }
 
 void TWeatherFeed::StartSoon()
@@ -55,6 +58,8 @@ void TWeatherFeed::Timer_WeatherTimer()
     // shown anew.
     if (RequestWeather(CityCode))
         FTimer.start();
+    else
+        RequestFailed(wHTTP->Refusal());
 }
 
 bool TWeatherFeed::RequestWeather(const QString& City)
@@ -63,14 +68,35 @@ bool TWeatherFeed::RequestWeather(const QString& City)
     if (!wHTTP) {
         wHTTP = new TWeatherClient(FTimeoutMs, this);
         connect(wHTTP, &TWeatherClient::PageReceived, this, &TWeatherFeed::wHTTPRequestCompleted);
+        connect(wHTTP, &TWeatherClient::RequestFailed, this, &TWeatherFeed::RequestFailed);
     }
     return wHTTP->Request(FSettings.Read(settings::WeatherHost), City);
 }
 
 void TWeatherFeed::wHTTPRequestCompleted(const QString& page)
 {
+    FProblem.clear();
+    FLogged.clear();
     FLast = WeatherByDate(ParseWeatherEntries(page), CurrentDate());
     emit ForecastReceived(FLast);
+}
+
+void TWeatherFeed::RequestFailed(const TWeatherFailure& failure)
+{
+    if (!FOn)
+        return; // switched off meanwhile
+    FProblem = failure.Reason;
+    if (!FLogged.contains(failure.Reason)) {
+        FLogged.insert(failure.Reason);
+        if (FLog)
+            FLog(QStringLiteral(" Err:[天气获取失败: %1, %2]").arg(failure.Reason, failure.Detail));
+    }
+}
+
+QString TWeatherFeed::ProblemOn(const QDate& day) const
+{
+    const QDate today = CurrentDate();
+    return day >= today && day < today.addDays(MaxWeatherEntries) ? FProblem : QString();
 }
 
 bool TWeatherFeed::IsIdle() const { return !wHTTP || wHTTP->IsIdle(); }

@@ -2,20 +2,25 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
 #include <utility>
 
 namespace almanova {
 
 class TSettings;
 class TWeatherClient;
+struct TWeatherFailure;
 
 // The weather of today and the next days, fetched from the forecast page while the weather is on: a
 // second after it is switched on (or the current month is shown anew), then every three hours. Entry
-// k of the page is the weather of today + k.
+// k of the page is the weather of today + k. A request that brings no page is logged once for each kind
+// of failure until a page comes again, not at every retry, and its reason stands in for the weather of
+// the days the page would have given.
 class TWeatherFeed : public QObject {
     Q_OBJECT
 
@@ -27,8 +32,10 @@ public:
     // The city whose forecast is shown.
     static inline const QString CityCode = QStringLiteral("101290101");
 
-    // The settings (for the weather host) must outlive the feed.
-    TWeatherFeed(const TSettings& settings, QObject* parent);
+    using TLog = std::function<void(const QString& line)>;
+
+    // The settings (for the weather host) must outlive the feed; log takes the lines about failures.
+    TWeatherFeed(const TSettings& settings, TLog log, QObject* parent);
 
     // The weather switched on or off. Switching off stops further requests.
     void Chk_WeatherChange(bool on);
@@ -42,6 +49,12 @@ public:
 
     // The last forecast received, by date; empty before the first and while the weather is off.
     const TForecast& LastForecast() const { return FLast; }
+    // Why the last request brought no forecast, in a few words; empty when it brought one, before the
+    // first and while the weather is off.
+    const QString& Problem() const { return FProblem; }
+    // The problem for the days a forecast gives (today and the days after it), else empty: what a day
+    // without weather shows instead.
+    QString ProblemOn(const QDate& day) const;
     // No request in flight.
     bool IsIdle() const;
     // Bounds the requests started from now on (ten seconds unless changed); one in flight is dropped.
@@ -58,11 +71,15 @@ private:
     // Starts one request in the background; false when it could not start.
     bool RequestWeather(const QString& City);
     void StartSoon();
+    void RequestFailed(const TWeatherFailure& failure);
 
     const TSettings& FSettings;
+    TLog FLog;
     bool FOn = false;
     QTimer FTimer;
     TForecast FLast;
+    QString FProblem;
+    QSet<QString> FLogged; // the reasons logged since the last forecast
     int FTimeoutMs = 0;
     TWeatherClient* wHTTP = nullptr; // made by the first request
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace almanova {
 namespace {
@@ -51,6 +52,60 @@ bool ParseChunkSize(QByteArrayView line, qint64& value)
     bool ok = false;
     value = digits.toLongLong(&ok, 16);
     return ok && value >= 0 && std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// The elements of every field of that name, in order, as one comma-separated list: trimmed, empty
+// ones left out. Null when one of the fields names no element at all.
+std::optional<QList<QByteArray>> FieldList(const THttpFields& fields, QByteArrayView name)
+{
+    QList<QByteArray> elements;
+    for (const auto& [field, value] : fields) {
+        if (QByteArrayView(field).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype before = elements.size();
+        for (const QByteArray& element : value.split(',')) {
+            if (!element.trimmed().isEmpty())
+                elements.append(element.trimmed());
+        }
+        if (elements.size() == before)
+            return std::nullopt;
+    }
+    return elements;
+}
+
+// Whether the body comes chunked; null for a Transfer-Encoding we may not take. We send no TE field,
+// so the one coding a server may use is chunked, and it must be the last; "identity" changes nothing.
+std::optional<bool> IsChunked(const THttpFields& fields)
+{
+    const std::optional<QList<QByteArray>> codings = FieldList(fields, "Transfer-Encoding");
+    if (!codings)
+        return std::nullopt;
+    QList<QByteArray> applied;
+    for (const QByteArray& coding : *codings) {
+        if (coding.compare("identity", Qt::CaseInsensitive) != 0)
+            applied.append(coding);
+    }
+    if (applied.isEmpty())
+        return false;
+    if (applied.size() == 1 && applied.front().compare("chunked", Qt::CaseInsensitive) == 0)
+        return true;
+    return std::nullopt;
+}
+
+enum class TLength { None, Given, Malformed };
+
+// The Content-Length: repeated fields or list elements are taken when they all say the same.
+TLength ContentLength(const THttpFields& fields, qint64& value)
+{
+    const std::optional<QList<QByteArray>> lengths = FieldList(fields, "Content-Length");
+    if (!lengths)
+        return TLength::Malformed;
+    if (lengths->isEmpty())
+        return TLength::None;
+    if (!ParseLength(lengths->front(), value)
+        || std::any_of(lengths->begin(), lengths->end(), [&](const QByteArray& other) { return other != lengths->front(); }))
+        return TLength::Malformed;
+    return TLength::Given;
 }
 
 // "HTTP/1.x NNN reason"
@@ -367,12 +422,12 @@ bool TSocketGet::StartBody()
     if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
         return Redirect();
 
-    const QByteArray transfer = FResult.Header("Transfer-Encoding").trimmed().toLower();
-    if (!transfer.isEmpty() && transfer != "identity") {
-        if (!transfer.endsWith("chunked")) {
-            Fail(THttpError::Malformed);
-            return false;
-        }
+    const std::optional<bool> chunked = IsChunked(FResult.Headers);
+    if (!chunked) {
+        Fail(THttpError::Malformed);
+        return false;
+    }
+    if (*chunked) {
         FStage = TStage::ChunkSize;
         return true;
     }
@@ -380,15 +435,16 @@ bool TSocketGet::StartBody()
         Complete();
         return false;
     }
-    const QByteArray length = FResult.Header("Content-Length").trimmed();
-    if (length.isEmpty()) {
+    qint64 size = 0;
+    switch (ContentLength(FResult.Headers, size)) {
+    case TLength::None:
         FStage = TStage::UntilClose;
         return true;
-    }
-    qint64 size = 0;
-    if (!ParseLength(length, size)) {
+    case TLength::Malformed:
         Fail(THttpError::Malformed);
         return false;
+    case TLength::Given:
+        break;
     }
     if (size > FLimits.MaxBodyBytes) {
         Fail(THttpError::BodyTooLarge);

@@ -48,6 +48,28 @@ bool IsCityCode(const QString& code)
     return !code.isEmpty() && code.size() <= 32 && std::all_of(code.begin(), code.end(), IsAsciiAlnum);
 }
 
+TWeatherFailure FailureOf(const THttpResult& result)
+{
+    const QString address = result.Url.toString(QUrl::RemoveUserInfo);
+    switch (result.Error) {
+    case THttpError::None:
+        return {QStringLiteral("天气服务器回答 %1").arg(result.Status), address};
+    case THttpError::Connect:
+        return {QStringLiteral("连不上天气服务器"), address};
+    case THttpError::TimedOut:
+        return {QStringLiteral("天气服务器未回答"), address};
+    case THttpError::HeadersTooLarge:
+    case THttpError::BodyTooLarge:
+        return {QStringLiteral("天气网页过大"), address};
+    case THttpError::Malformed:
+    case THttpError::Encoding:
+        return {QStringLiteral("天气回答无法读取"), address};
+    case THttpError::Redirect:
+        return {QStringLiteral("天气网页转到别处"), address};
+    }
+    return {QStringLiteral("天气网页没有取到"), address};
+}
+
 } // namespace
 
 bool IsWeatherHost(const QString& hostAndPort)
@@ -67,6 +89,7 @@ TWeatherClient::TWeatherClient(int timeoutMs, QObject* parent)
 
 bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode)
 {
+    FRefusal = {QStringLiteral("天气服务器地址无效"), QStringLiteral("WeatherHost=") + hostAndPort};
     if (!IsWeatherHost(hostAndPort) || !IsCityCode(cityCode))
         return false;
     const QUrl url(
@@ -91,9 +114,12 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
     auto* request = new THttpGet(url, headers, limits, this);
     connect(request, &THttpGet::Finished, this, [this, request](const THttpResult& result) { Finish(request, result); });
     if (!request->Start()) {
+        if (request->Refusal() == THttpRefusal::NoModule)
+            FRefusal = {QStringLiteral("网络模块不能加载"), request->ModuleProblem()};
         delete request;
         return false;
     }
+    FRefusal = {};
     FPending.insert(request);
     return true;
 }
@@ -106,7 +132,7 @@ void TWeatherClient::Finish(THttpGet* request, const THttpResult& result)
     if (result.Success())
         emit PageReceived(QString::fromUtf8(result.Body));
     else
-        emit RequestFailed();
+        emit RequestFailed(FailureOf(result));
 }
 
 } // namespace almanova

@@ -14,6 +14,13 @@ bool IsWeatherHost(const QString& hostAndPort);
 class THttpGet;
 struct THttpResult;
 
+// Why a request brought no page. Reason says it in a few words, one text for each kind of failure (a
+// status code is a kind of its own); Detail adds what the log needs to find the cause.
+struct TWeatherFailure {
+    QString Reason;
+    QString Detail;
+};
+
 // Fetches the forecast page of one city. Requests run on the event loop of the thread that owns the
 // client; the page, decoded as UTF-8 whatever the reply declares, arrives through PageReceived.
 // A request that fails, times out, is refused, brings more than MaxPageBytes or more than
@@ -31,9 +38,10 @@ public:
     explicit TWeatherClient(int timeoutMs = DefaultTimeoutMs, QObject* parent = nullptr);
 
     // GETs "http://<hostAndPort>/weather/<cityCode>.shtml" and returns at once. False, with nothing
-    // sent, when the host is no valid host setting or the city code is not a plain code of letters
-    // and digits.
+    // sent, when the host is no valid host setting, the city code is not a plain code of letters and
+    // digits or the program's module cannot be loaded; Refusal then says why.
     bool Request(const QString& hostAndPort, const QString& cityCode);
+    const TWeatherFailure& Refusal() const { return FRefusal; }
 
     // No request in flight.
     bool IsIdle() const { return FPending.empty(); }
@@ -41,13 +49,14 @@ public:
 signals:
     void PageReceived(const QString& page);
     // A started request ended without a page.
-    void RequestFailed();
+    void RequestFailed(const almanova::TWeatherFailure& failure);
 
 private:
     void Finish(THttpGet* request, const THttpResult& result);
 
     int FTimeoutMs;
     std::set<THttpGet*> FPending;
+    TWeatherFailure FRefusal;
 };
 
 } // namespace almanova

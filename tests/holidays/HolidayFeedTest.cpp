@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace almanova {
 namespace {
@@ -156,6 +157,17 @@ TEST(HolidayFeed, TheCachedFileIsPrivate)
               QFileDevice::Permissions());
 }
 
+// The age of a cached file is measured by the program's clock, so a fetch dates its file by that clock.
+TEST(HolidayFeed, TheCachedFileIsDatedByTheProgramsClock)
+{
+    const QDateTime now(QDate(2026, 6, 15), QTime(12, 0));
+    const TScopedClock clock(now);
+    THolidayFolder folder;
+    ASSERT_TRUE(ApplyHolidayReply(folder.Path(), 2026, HolidayDocument(2026, {{"国庆节", "2026-10-01", true}}),
+                                  folder.Log()));
+    EXPECT_EQ(QFileInfo(folder.File(2026)).lastModified().secsTo(now), 0);
+}
+
 void Stamp(const QString& path, const QDateTime& modified)
 {
     QFile file(path);
@@ -207,6 +219,16 @@ TEST_F(YearsToFetch, FreshFilesFallDueAsTheClockMovesOn)
     EXPECT_TRUE(At(FNow).isEmpty());
     EXPECT_TRUE(At(FNow.addDays(6)).isEmpty());
     EXPECT_EQ(At(FNow.addDays(8)), (QList<int>{2026, 2027}));
+}
+
+// A file dated after now was written under a clock that ran ahead: waiting for it to age would
+// keep it for as long as the clock was off.
+TEST_F(YearsToFetch, AFileDatedAfterNowIsFetchedAgain)
+{
+    Cache(FNow.addDays(400), FNow);
+    EXPECT_EQ(At(FNow), QList<int>{2026});
+    Cache(FNow.addSecs(-60), FNow.addSecs(60));
+    EXPECT_EQ(At(FNow), QList<int>{2027});
 }
 
 TEST_F(YearsToFetch, ADamagedCachedFileIsFetchedAgain)

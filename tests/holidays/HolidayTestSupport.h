@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "holidays/HolidayStore.h"
 #include "tests/support/TempAppDir.h"
 #include "tests/support/TestValues.h"
 
 #include <QDir>
+#include <QFile>
 #include <string>
 
 namespace almanova::test {
@@ -35,10 +37,14 @@ public:
     QString Path() const { return FDir.Path(); }
     QString File(int year) const { return HolidayFilePath(Path(), year); }
 
+    // Dated now by the program's clock, as a fetch dates the file it writes.
     void WriteYear(int year, const QByteArray& content) const
     {
         QDir().mkpath(Path() + QStringLiteral("holidays"));
         FDir.Write(YearFile(year), content);
+        QFile file(File(year));
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(CurrentDateTime(), QFileDevice::FileModificationTime);
     }
     QByteArray ReadYear(int year) const { return FDir.Read(YearFile(year)); }
     // Everything in "holidays/", to see that no temporary file is left behind.

@@ -9,12 +9,15 @@
 #include "core/Clock.h"
 #include "tests/monthview/GridFixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSet>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <map>
 
 namespace almanova {
@@ -39,14 +42,25 @@ protected:
         // line break (libical writes it right).
         AddMemo(QStringLiteral("2019-05-07"), QString::fromUtf16(u"买菜, 牛奶; 鸡蛋\r\n下午三点：取件 C:\\备份\r\n\r\n末行"));
         AddMemo(QStringLiteral("2020-02-29"), LongLine);
+        // A NUL would end the text in the C strings the writer hands on; NUL and the other control
+        // characters are no iCalendar text, so they are written as U+FFFD.
+        AddMemo(QStringLiteral("2019-05-08"), QString::fromUtf16(u"前\0后\x01中\x7F末\t尾", 9));
         AddMemo(QStringLiteral("2019-13-01"), QStringLiteral("no such day")); // left out, as the grid shows none
+        AddMemo(QStringLiteral("2019-05-09 10:00:00"), QStringLiteral("at a time")); // left out too
+        AddMemo(QStringLiteral("2019-05-10"), QStringLiteral(" \r\n ")); // no text: left out
         AddFestival(QString::fromUtf16(u"劳动节"), 0, QStringLiteral("05-01"));
         AddFestival(QString::fromUtf16(u"闰日"), 0, QStringLiteral("02-29"));
         AddFestival(QString::fromUtf16(u"中秋"), 1, QStringLiteral("08-15"));
         AddFestival(QString::fromUtf16(u"腊月三十"), 1, QStringLiteral("12-30")); // many years' 12th month has 29 days
         AddFestival(QString::fromUtf16(u"生日, 小明; 快乐"), 1, QStringLiteral("04-10")); // 2020 repeats the 4th month
+        // A summary is one line (some readers skip an event whose summary holds a line break): the
+        // first line, the whole name in the description; a lone CR is a line break too.
+        AddFestival(QString::fromUtf16(u"元宵\r灯会\r\n猜谜"), 0, QStringLiteral("06-01"));
+        AddFestival(QString::fromUtf16(u"无日"), 0, QStringLiteral("13-01")); // no such day: left out
         ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into YearPlan_Table(F_Year,F_Memo) values(:year,:memo)"),
                              {"2019", QString::fromUtf16(u"读书, 跑步;\r\n存钱")}));
+        ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into YearPlan_Table(F_Year,F_Memo) values(:year,:memo)"),
+                             {"20x9", QStringLiteral("no such year")}));
     }
 
     void AddMemo(const QString& day, const QString& memo)
@@ -65,8 +79,13 @@ protected:
     std::map<QString, TEvent> ExportAndParse()
     {
         const QString path = Dir.File(QStringLiteral("calendar.ics"));
-        QString error;
-        EXPECT_TRUE(ExportCalendar(Db, path, error)) << error.toStdString();
+        const TExportResult result = ExportCalendar(Db, path);
+        EXPECT_TRUE(result.Ok) << result.Error.toStdString();
+        Notes = result.Notes;
+        // The user's memos: readable by the user alone.
+        EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                               | QFileDevice::WriteUser),
+                  QFileDevice::Permissions());
         Raw = Dir.Read(QStringLiteral("calendar.ics"));
         QProcess python;
         python.start(QStringLiteral(ALMANOVA_SYSTEM_PYTHON), {QStringLiteral(ALMANOVA_READ_ICS), path});
@@ -109,6 +128,7 @@ protected:
     const QString LongLine = QString::fromUtf16(u"闰年二月二十九日，").repeated(12);
     TScopedClock Clock{QDateTime(QDate(2019, 6, 15), QTime(9, 30))};
     QByteArray Raw;
+    TExportNotes Notes;
 };
 
 TEST_F(CalendarExportTest, EveryMemoPlanAndGregorianFestivalSurvivesASecondParser)
@@ -126,6 +146,8 @@ TEST_F(CalendarExportTest, EveryMemoPlanAndGregorianFestivalSurvivesASecondParse
         {"memo-2019-05-07@almanova", QString::fromUtf16(u"买菜, 牛奶; 鸡蛋"),
          QString::fromUtf16(u"买菜, 牛奶; 鸡蛋\n下午三点：取件 C:\\备份\n\n末行"), "2019-05-07", "2019-05-08", QJsonValue()},
         {"memo-2020-02-29@almanova", LongLine, LongLine, "2020-02-29", "2020-03-01", QJsonValue()},
+        {"memo-2019-05-08@almanova", QString::fromUtf16(u"前\uFFFD后\uFFFD中\uFFFD末\t尾"),
+         QString::fromUtf16(u"前\uFFFD后\uFFFD中\uFFFD末\t尾"), "2019-05-08", "2019-05-09", QJsonValue()},
         {"yearplan-2019@almanova", QString::fromUtf16(u"读书, 跑步;"), QString::fromUtf16(u"读书, 跑步;\n存钱"),
          "2019-01-01", "2019-01-02", QJsonValue()},
         {"festival-1@almanova", QString::fromUtf16(u"劳动节"), QJsonValue(), "2019-05-01", "2019-05-02",
@@ -133,6 +155,8 @@ TEST_F(CalendarExportTest, EveryMemoPlanAndGregorianFestivalSurvivesASecondParse
         // no 29 February in 2019: the series starts in the next leap year
         {"festival-2@almanova", QString::fromUtf16(u"闰日"), QJsonValue(), "2020-02-29", "2020-03-01",
          QStringLiteral("FREQ=YEARLY")},
+        {"festival-6@almanova", QString::fromUtf16(u"元宵"), QString::fromUtf16(u"元宵\n灯会\n猜谜"), "2019-06-01",
+         "2019-06-02", QStringLiteral("FREQ=YEARLY")},
     };
     QSet<QString> known;
     for (const TExpected& e : expected) {
@@ -147,6 +171,12 @@ TEST_F(CalendarExportTest, EveryMemoPlanAndGregorianFestivalSurvivesASecondParse
         EXPECT_EQ(found->second.End, QString::fromLatin1(e.End));
         EXPECT_EQ(found->second.Rule.toString(), e.Rule.toString());
     }
+    // Every row is written or said to be left out.
+    EXPECT_EQ(Notes.LeftOutMemos, (QStringList{QStringLiteral("2019-05-09 10:00:00"), QStringLiteral("2019-05-10"),
+                                               QStringLiteral("2019-13-01")}));
+    EXPECT_EQ(Notes.LeftOutFestivals, QStringList{QString::fromUtf16(u"无日")});
+    EXPECT_EQ(Notes.LeftOutPlans, QStringList{QStringLiteral("20x9")});
+    EXPECT_EQ(Notes.ReplacedTexts, 1);
     // Nothing else but the lunar occurrences.
     for (const auto& [uid, event] : events) {
         const bool lunar = uid.startsWith(QStringLiteral("festival-3-")) || uid.startsWith(QStringLiteral("festival-4-"))
@@ -154,13 +184,18 @@ TEST_F(CalendarExportTest, EveryMemoPlanAndGregorianFestivalSurvivesASecondParse
         EXPECT_TRUE(lunar || known.contains(uid)) << uid.toStdString();
     }
 
-    // RFC 5545 lines: CR LF, at most 75 octets, folded between characters, never inside one.
+    // RFC 5545 lines: CR LF, at most 75 octets, folded between characters, never inside one; no control
+    // character but tab.
     for (const QByteArray& line : Raw.split('\n')) {
         if (line.isEmpty())
             continue;
         EXPECT_TRUE(line.endsWith('\r')) << line.toStdString();
+        EXPECT_FALSE(std::any_of(line.begin(), line.end() - 1, [](char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; }))
+            << line.toStdString();
         EXPECT_LE(line.size() - 1, 75) << line.toStdString();
-        EXPECT_FALSE(QString::fromUtf8(line).contains(QChar::ReplacementCharacter)) << line.toStdString();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(line);
+        EXPECT_FALSE(utf8.hasError()) << text.toStdString();
     }
 }
 
@@ -216,23 +251,52 @@ TEST_F(CalendarExportTest, UidsStayTheSameAcrossExportsAndEdits)
 TEST_F(CalendarExportTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
 {
     Dir.Write(QStringLiteral("old.ics"), "old");
-    QString error;
-    EXPECT_FALSE(ExportCalendar(Db, Dir.File(QStringLiteral("missing/calendar.ics")), error));
-    EXPECT_FALSE(error.isEmpty());
+    TExportResult result = ExportCalendar(Db, Dir.File(QStringLiteral("missing/calendar.ics")));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.isEmpty());
 
     TSqlLiteDB closed;
-    error.clear();
-    EXPECT_FALSE(ExportCalendar(closed, Dir.File(QStringLiteral("old.ics")), error));
-    EXPECT_FALSE(error.isEmpty());
+    result = ExportCalendar(closed, Dir.File(QStringLiteral("old.ics")));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Error.isEmpty());
     EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
 
     // Without the program's module there is no writer: said, and the old file stays.
     const test::TWithoutModuleEntry noModule(CalendarModuleEntry,
                                              reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
-    error.clear();
-    EXPECT_FALSE(ExportCalendar(Db, Dir.File(QStringLiteral("old.ics")), error));
-    EXPECT_TRUE(error.contains(QLatin1String(ProgramModuleFile))) << error.toStdString();
+    result = ExportCalendar(Db, Dir.File(QStringLiteral("old.ics")));
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Error.contains(QLatin1String(ProgramModuleFile))) << result.Error.toStdString();
     EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
+}
+
+struct TMessageCase {
+    const char* Name;
+    TExportResult Result;
+    QStringList Lines;
+};
+
+TEST(ExportMessage, NamesTheFileAndEveryRowLeftOut)
+{
+    const QString path = QStringLiteral("/home/u/日历.ics");
+    const QString longName = QString(30, u'长');
+    const TMessageCase cases[] = {
+        {"all written", {true, {}, {}}, {QStringLiteral("日历已导出到 /home/u/日历.ics")}},
+        {"memos left out, the first three named",
+         {true, {}, {{"2019-13-01", "2019-05-09 10:00:00", "", "2019-02-30"}, {}, {}, 0}},
+         {QStringLiteral("日历已导出到 /home/u/日历.ics"),
+          QStringLiteral("未导出：4 条记事（2019-13-01、2019-05-09 10:00:00、空 等），没有可写出的日子或内容")}},
+        {"each kind, a long or broken name on one line and cut short",
+         {true, {}, {{"2019-13-01"}, {"20x9"}, {longName, QStringLiteral("上\r\n下")}, 2}},
+         {QStringLiteral("日历已导出到 /home/u/日历.ics"),
+          QStringLiteral("未导出：1 条记事（2019-13-01）、1 条年度计划（20x9）、2 个节日（") + QString(20, u'长')
+              + QStringLiteral("…、上 下），没有可写出的日子或内容"),
+          QStringLiteral("已替换：2 条内容中的控制字符（如空字符）写作 \uFFFD")}},
+        {"failed", {false, QStringLiteral("the file cannot be written"), {}},
+         {QStringLiteral("导出失败：/home/u/日历.ics：the file cannot be written")}},
+    };
+    for (const TMessageCase& c : cases)
+        EXPECT_EQ(ExportMessage(path, c.Result).split(u'\n'), c.Lines) << c.Name;
 }
 
 } // namespace

@@ -353,13 +353,29 @@ TEST_F(MainWindowTest, ExportWritesTheMemosToACalendarFile)
 {
     ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into RJ_Table (F_Memo,F_Date) values (?,'2019-12-20')"),
                          {QStringLiteral("年终聚餐\r\n带礼物")}));
+    ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into RJ_Table (F_Memo,F_Date) values (?,'2019-12-32')"),
+                         {QStringLiteral("没有这一天")}));
     TFrm_ToolBar& window = Start();
     const QString path = Dir.File(QStringLiteral("out.ics"));
+    test::TMessageBoxCatcher boxes;
     ASSERT_TRUE(window.ExportCalendarTo(path));
     const QString ics = QString::fromUtf8(Dir.Read(QStringLiteral("out.ics")));
     EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR")));
     EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:年终聚餐")));
     EXPECT_TRUE(ics.contains(QStringLiteral("DTSTART;VALUE=DATE:20191220")));
+    // The result says where the file is and counts the memo it could not write.
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(boxes.TextFormat, Qt::PlainText);
+    const QStringList lines = boxes.Texts[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << boxes.Texts[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("日历已导出到 ") + path);
+    EXPECT_EQ(lines[1], QStringLiteral("未导出：1 条记事（2019-12-32），没有可写出的日子或内容")) << lines[1].toStdString();
+
+    // A failed export names the file it could not write, and why.
+    const QString nowhere = Dir.File(QStringLiteral("missing/out.ics"));
+    EXPECT_FALSE(window.ExportCalendarTo(nowhere));
+    ASSERT_EQ(boxes.Texts.size(), 2);
+    EXPECT_TRUE(boxes.Texts[1].startsWith(QStringLiteral("导出失败：") + nowhere)) << boxes.Texts[1].toStdString();
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheProductFacts)

@@ -6,6 +6,8 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
+#include "net/SocketGet.h"
+#include "tests/support/ModuleEntry.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace almanova {
@@ -331,6 +334,121 @@ TEST_F(WeatherFeedTest, AHostSettingThatIsNoHostStopsTheTimerUntilTheMonthIsShow
     EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
+}
+
+// The memo title of a day of the month shown, as a click on the day opens it.
+QString TitleOfDay(TFrm_ToolBar& window, int day)
+{
+    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
+    return window.R_Memo->Txt_Title->text();
+}
+
+struct FailureCase {
+    std::string Name;
+    QString Host; // the weather host setting, %1 a closed port; empty: the test server
+    std::function<THttpResponse()> Answer;
+    int TimeoutMs; // 0: the default
+    bool WithoutModule;
+    QString Reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.Name; }
+
+class WeatherFeedFailure : public WeatherFeedTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    // Fires the weather timer as the three-hourly refresh does, and waits until the request is over.
+    void Retry()
+    {
+        Window->Weather->Timer_WeatherTimer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window->Weather->IsIdle(); }, 10000));
+    }
+    // The lines of Log.txt that hold text.
+    qsizetype LoggedWith(const QString& text) const
+    {
+        return QString::fromUtf8(Dir.Read(QStringLiteral("Log.txt"))).split(u'\n').filter(text).size();
+    }
+};
+
+// Whatever keeps the weather away is logged once, not at every retry, and stands in the memo title
+// where the weather of the days the page gives would be.
+TEST_P(WeatherFeedFailure, IsLoggedOnceAndShownInTheTitle)
+{
+    const FailureCase& c = GetParam();
+    Serve([&c](const THttpRequest&) { return c.Answer(); });
+    if (!c.Host.isEmpty())
+        SetIni("Main", "WeatherHost", c.Host.arg(test::ClosedPort()));
+    SetIni("Main", "Weather", "True");
+    std::optional<test::TWithoutModuleEntry> noModule;
+    if (c.WithoutModule)
+        noModule.emplace(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+    TFrm_ToolBar& window = Start();
+    if (c.TimeoutMs > 0)
+        window.Weather->SetRequestTimeout(c.TimeoutMs);
+    for (int i = 0; i < 3; ++i)
+        Retry();
+    EXPECT_EQ(window.Weather->Problem(), c.Reason);
+    EXPECT_EQ(LoggedWith(c.Reason), 1);
+    EXPECT_EQ(TitleOfDay(window, 15), QStringLiteral("2019-12-15  ") + c.Reason);
+    EXPECT_EQ(TitleOfDay(window, 20), QStringLiteral("2019-12-20  ") + c.Reason); // today + 5
+    EXPECT_FALSE(TitleOfDay(window, 21).contains(c.Reason));
+    EXPECT_FALSE(TitleOfDay(window, 14).contains(c.Reason));
+
+    // Switched off, nothing is said about the weather.
+    window.Weather->Chk_WeatherChange(false);
+    EXPECT_FALSE(TitleOfDay(window, 16).contains(c.Reason));
+}
+
+THttpResponse Status503()
+{
+    THttpResponse response = Fixture();
+    response.Status = 503;
+    return response;
+}
+
+THttpResponse NoAnswer()
+{
+    THttpResponse response;
+    response.Silent = true;
+    return response;
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, WeatherFeedFailure,
+    ::testing::Values(
+        FailureCase{"NoConnection", QStringLiteral("127.0.0.1:%1"), Fixture, 0, false, QStringLiteral("连不上天气服务器")},
+        FailureCase{"ErrorStatus", {}, Status503, 0, false, QStringLiteral("天气服务器回答 503")},
+        FailureCase{"NoAnswer", {}, NoAnswer, 300, false, QStringLiteral("天气服务器未回答")},
+        FailureCase{"MalformedReply", {},
+            [] {
+                THttpResponse response;
+                response.Raw = true;
+                response.Body = "HTTP/1.1 200 OK\r\nTransfer-Encoding: notchunked\r\n\r\n";
+                return response;
+            },
+            0, false, QStringLiteral("天气回答无法读取")},
+        FailureCase{"HostSettingThatIsNoHost", QStringLiteral("127.0.0.1/evil?x=%1"), Fixture, 0, false,
+            QStringLiteral("天气服务器地址无效")},
+        FailureCase{"ModuleMissing", {}, Fixture, 0, true, QStringLiteral("网络模块不能加载")}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.Name; });
+
+// A page clears the failure: the days show their weather, and the next failure is logged again.
+TEST_F(WeatherFeedFailure, APageEndsTheFailure)
+{
+    bool up = false;
+    Serve([&up](const THttpRequest&) { return up ? Fixture() : Status503(); });
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    Retry();
+    EXPECT_EQ(window.Weather->Problem(), QStringLiteral("天气服务器回答 503"));
+    up = true;
+    Retry();
+    EXPECT_TRUE(window.Weather->Problem().isEmpty());
+    EXPECT_EQ(TitleOfDay(window, 15), QStringLiteral("2019-12-15  ") + test::ForecastEntries()[0]);
+    up = false;
+    Retry();
+    EXPECT_EQ(LoggedWith(QStringLiteral("天气服务器回答 503")), 2);
+    // The days keep the weather last received.
+    EXPECT_EQ(TitleOfDay(window, 15), QStringLiteral("2019-12-15  ") + test::ForecastEntries()[0]);
 }
 
 TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
