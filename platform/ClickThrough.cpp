@@ -100,11 +100,7 @@ void TClickThrough::Apply()
         FShapedRatio = ratio;
         FShapedAreas = areas;
     }
-    // Qt keeps the mask through new native windows and skips an unchanged one.
-    if (FCompositor.Running())
-        FWindow.clearMask();
-    else
-        FWindow.setMask(ShapesRegion(FWindow));
+    SetWindowShape(FWindow, FCompositor.Running() ? QRegion() : ShapesRegion(FWindow));
 }
 
 } // namespace almanova

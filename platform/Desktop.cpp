@@ -61,6 +61,20 @@ void SetInputShape(QWidget& window, const QVector<QRect>& areas)
 #endif
 }
 
+void SetWindowShape(QWidget& window, const QRegion& region)
+{
+    if (region.isEmpty())
+        window.clearMask();
+    else
+        window.setMask(region);
+#ifdef ALMANOVA_HAS_XCB
+    // Qt leaves the shape request in its output buffer; an idle program would send it only at its next
+    // request.
+    if (xcb_connection_t* connection = X11Connection())
+        xcb_flush(connection);
+#endif
+}
+
 void SetStayOnTop(QWidget& window, bool onTop)
 {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
