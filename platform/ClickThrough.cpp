@@ -1,8 +1,11 @@
 #include "platform/ClickThrough.h"
 
 #include "platform/Desktop.h"
+#include "platform/Shape.h"
+#include "platform/ShapeRegion.h"
 
 #include <QChildEvent>
+#include <QScreen>
 #include <QWidget>
 
 namespace almanova {
@@ -10,19 +13,42 @@ namespace almanova {
 TClickThrough::TClickThrough(QWidget& window)
     : QObject(&window)
     , FWindow(window)
+    , FCompositor(this)
 {
     FPending.setSingleShot(true);
     FPending.setInterval(0);
     connect(&FPending, &QTimer::timeout, this, &TClickThrough::Apply);
+    connect(&FCompositor, &TCompositorWatch::RunningChanged, &FPending, qOverload<>(&QTimer::start));
     window.installEventFilter(this);
     for (QObject* child : window.children())
         Watch(child);
+    FollowNativeWindow();
 }
 
 void TClickThrough::Watch(QObject* child)
 {
-    if (child->isWidgetType())
-        child->installEventFilter(this);
+    if (!child->isWidgetType())
+        return;
+    child->installEventFilter(this);
+    if (auto* shape = qobject_cast<TShape*>(child))
+        connect(shape, &TShape::OutlineChanged, &FPending, qOverload<>(&QTimer::start), Qt::UniqueConnection);
+}
+
+// The window handle changes when Qt makes the native window anew; the platform may also replace the
+// native window under the same handle when it shows it (X11 does for a changed stay-on-top hint), which
+// only the handle's expose tells.
+void TClickThrough::FollowNativeWindow()
+{
+    QWindow* native = FWindow.windowHandle();
+    if (native == FNative)
+        return;
+    if (FNative)
+        FNative->removeEventFilter(this);
+    FNative = native;
+    if (!native)
+        return;
+    native->installEventFilter(this);
+    connect(native, &QWindow::screenChanged, &FPending, qOverload<>(&QTimer::start));
 }
 
 bool TClickThrough::eventFilter(QObject* watched, QEvent* event)
@@ -34,10 +60,12 @@ bool TClickThrough::eventFilter(QObject* watched, QEvent* event)
         FPending.start();
         break;
     case QEvent::WinIdChange:
-        // A new native window (changing the window's flags makes one) starts with no input shape.
-        if (watched == &FWindow)
+        if (watched == &FWindow) {
+            FollowNativeWindow();
             FPending.start();
+        }
         break;
+    case QEvent::Expose:
     case QEvent::ChildRemoved:
     case QEvent::Show:
     case QEvent::Hide:
@@ -53,7 +81,7 @@ bool TClickThrough::eventFilter(QObject* watched, QEvent* event)
 
 void TClickThrough::Apply()
 {
-    if (!FWindow.isVisible())
+    if (!FWindow.isVisible() || !FWindow.windowHandle())
         return;
     QVector<QRect> areas;
     for (QObject* child : FWindow.children()) {
@@ -64,7 +92,15 @@ void TClickThrough::Apply()
     // An empty list would open the whole window; a window with nothing visible takes no input.
     if (areas.isEmpty())
         areas.append(QRect(0, 0, 0, 0));
-    SetInputShape(FWindow, areas);
+    const WId native = FWindow.windowHandle()->winId();
+    const qreal ratio = FWindow.devicePixelRatioF();
+    if (native != FShapedWindow || ratio != FShapedRatio || areas != FShapedAreas) {
+        SetInputShape(FWindow, areas);
+        FShapedWindow = native;
+        FShapedRatio = ratio;
+        FShapedAreas = areas;
+    }
+    SetWindowShape(FWindow, FCompositor.Running() ? QRegion() : ShapesRegion(FWindow));
 }
 
 } // namespace almanova

@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/X11.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,19 +15,18 @@
 #endif
 
 namespace almanova {
-namespace {
 
-#ifdef ALMANOVA_HAS_XCB
 xcb_connection_t* X11Connection()
 {
+#ifdef ALMANOVA_HAS_XCB
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
-}
+#else
+    return nullptr;
 #endif
-
-} // namespace
+}
 
 void SetInputShape(QWidget& window, const QVector<QRect>& areas)
 {
@@ -33,7 +34,9 @@ void SetInputShape(QWidget& window, const QVector<QRect>& areas)
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window.windowHandle())
         return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
+    // The native window Qt draws into now. QWidget::winId() keeps the first one's id when the platform
+    // makes a new one on showing the window again (changing the stay-on-top hint does).
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
     if (areas.isEmpty()) {
         xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
     } else {
@@ -55,6 +58,20 @@ void SetInputShape(QWidget& window, const QVector<QRect>& areas)
 #else
     Q_UNUSED(window);
     Q_UNUSED(areas);
+#endif
+}
+
+void SetWindowShape(QWidget& window, const QRegion& region)
+{
+    if (region.isEmpty())
+        window.clearMask();
+    else
+        window.setMask(region);
+#ifdef ALMANOVA_HAS_XCB
+    // Qt leaves the shape request in its output buffer; an idle program would send it only at its next
+    // request.
+    if (xcb_connection_t* connection = X11Connection())
+        xcb_flush(connection);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 
 class QWidget;
@@ -13,6 +14,10 @@ namespace almanova {
 // Lets mouse input reach only these areas of a top-level window (window coordinates); clicks on the
 // rest fall through to what lies beneath. An empty list restores the whole window.
 void SetInputShape(QWidget& window, const QVector<QRect>& areas);
+
+// Cuts a top-level window to this region (window coordinates): nothing of it shows or takes input
+// outside. An empty region gives it back its whole rectangle. The cut holds through new native windows.
+void SetWindowShape(QWidget& window, const QRegion& region);
 
 // Keeps a top-level window above normal windows, or lets them cover it again. A visible window stays
 // visible.

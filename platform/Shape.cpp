@@ -33,6 +33,7 @@ void TShape::SetStroke(TAlphaColor color, qreal width, Qt::PenCapStyle cap)
     FStrokeWidth = width;
     FStrokeCap = cap;
     update();
+    emit OutlineChanged();
 }
 
 void TShape::SetRadii(qreal xRadius, qreal yRadius)
@@ -40,6 +41,7 @@ void TShape::SetRadii(qreal xRadius, qreal yRadius)
     FXRadius = xRadius;
     FYRadius = yRadius;
     update();
+    emit OutlineChanged();
 }
 
 QPainterPath TShape::Outline() const
@@ -61,6 +63,7 @@ void TShape::SetRotationAngle(qreal degrees)
 {
     FRotation = degrees;
     UpdateEffect();
+    emit OutlineChanged();
 }
 
 void TShape::SetPositionY(int y) { move(x(), y); }

@@ -46,6 +46,8 @@ public:
 signals:
     void MouseDown(QMouseEvent* event);
     void DoubleClicked(QMouseEvent* event);
+    // The outline or its turn changed without the shape moving or changing size.
+    void OutlineChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
