@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -368,25 +369,100 @@ TEST_F(SettingsPanelTest, TopMostBoxActsAndStoresAtOnce)
     EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True"));
 }
 
-TEST_F(SettingsPanelTest, AutoStartBoxRegistersOnlyOnceTheWindowShows)
+// Start at login as a user meets it, for the program installed outside the build folder: the first
+// start registers it, and from then on the entry is there exactly while "自启动" is ticked, which the
+// box shows at every start.
+TEST_F(SettingsPanelTest, StartAtLoginFollowsTheBoxFromTheFirstStartOn)
 {
-    const QString name = AutoRunName(QCoreApplication::applicationFilePath());
+    const QString program = QStringLiteral("/opt/almanova/Almanova");
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Almanova.desktop");
+    QFile::remove(entry);
+    enum class TStep { Start, Untick, Tick, RemoveEntry };
+    const struct {
+        TStep Step;
+        const char* Name;
+        bool Entry; // the entry's file is there, and the box is ticked
+    } steps[] = {
+        {TStep::Start, "first start", true},
+        {TStep::Untick, "untick", false},
+        {TStep::Start, "start after untick", false},
+        {TStep::Tick, "tick", true},
+        {TStep::Start, "start after tick", true},
+        {TStep::RemoveEntry, "entry removed by the desktop's tool, then start", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        if (step.Step == TStep::Start || step.Step == TStep::RemoveEntry) {
+            if (Window)
+                Quit();
+            if (step.Step == TStep::RemoveEntry) {
+                ASSERT_TRUE(QFile::remove(entry));
+            }
+            Window = std::make_unique<TFrm_ToolBar>(Db, IniFile());
+            Window->R_Box->AutoRunProgram = program;
+            Window->show();
+            Window->Menu_Set->trigger();
+        } else {
+            QTest::mouseClick(Window->R_Box->Controls().Chk_Auto, Qt::LeftButton);
+        }
+        EXPECT_EQ(QFile::exists(entry), step.Entry);
+        EXPECT_EQ(Window->R_Box->Controls().Chk_Auto->isChecked(), step.Entry);
+    }
+    QFile::remove(entry);
+}
+
+TEST_F(SettingsPanelTest, TheFirstStartRegistersTheProgramOnlyOnce)
+{
+    const QString program = QStringLiteral("/opt/almanova/Almanova");
+    const QString name = QStringLiteral("Almanova");
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Almanova.desktop");
+    SetAutoRun(name, false);
+    const auto start = [&](const QString& iniFile) {
+        Window = std::make_unique<TFrm_ToolBar>(Db, iniFile);
+        Window->R_Box->AutoRunProgram = program;
+        Window->show();
+    };
+
+    // A settings file that cannot note the first registration would register at every start.
+    start(Dir.File(QStringLiteral("missing/Almanova.ini")));
+    EXPECT_FALSE(IsAutoRun(name));
+    EXPECT_FALSE(Window->R_Box->Controls().Chk_Auto->isChecked());
+    Quit();
+
+    // The entry runs the program by its full path, and only while that file is there.
+    start(IniFile());
+    ASSERT_TRUE(IsAutoRun(name));
+    EXPECT_EQ(ReadIni("Desktop Entry", "TryExec", entry), program);
+    EXPECT_EQ(ReadIni("Desktop Entry", "Exec", entry), u'"' + program + u'"');
+    EXPECT_EQ(Ini("Main", "AutoRunChosen"), QStringLiteral("True"));
+    Quit();
+
+    // Ticking while the window is not on the screen acts on nothing.
     SetAutoRun(name, false);
     {
         TFrm_ToolBar hidden(Db, IniFile());
+        hidden.R_Box->AutoRunProgram = program;
         hidden.R_Box->Controls().Chk_Auto->setChecked(true);
         EXPECT_FALSE(IsAutoRun(name));
+        EXPECT_FALSE(hidden.R_Box->Controls().Chk_Auto->isChecked());
     }
+}
+
+// The program run from its build folder (as the tests are) never registers itself; a tick does.
+TEST_F(SettingsPanelTest, ADevelopmentBuildNeverRegistersItself)
+{
+    const QString name = AutoRunName(QCoreApplication::applicationFilePath());
+    SetAutoRun(name, false);
+    ASSERT_FALSE(RegistersAtFirstStart(QCoreApplication::applicationFilePath()));
     TSettingsPanel& box = OpenPanel();
-    EXPECT_TRUE(IsAutoRun(name));           // every start registers
-    EXPECT_FALSE(box.Controls().Chk_Auto->isChecked()); // but the box shows it only from the next start
-    box.Controls().Chk_Auto->setChecked(true);
-    EXPECT_TRUE(IsAutoRun(name));
-    QTest::mouseClick(box.Controls().Chk_Auto, Qt::LeftButton);
     EXPECT_FALSE(IsAutoRun(name));
-    Quit();
-    EXPECT_FALSE(Start().R_Box->Controls().Chk_Auto->isChecked());
+    EXPECT_FALSE(box.Controls().Chk_Auto->isChecked());
+    EXPECT_EQ(Ini("Main", "AutoRunChosen"), QString());
+
+    QTest::mouseClick(box.Controls().Chk_Auto, Qt::LeftButton);
     EXPECT_TRUE(IsAutoRun(name));
+    EXPECT_TRUE(box.Controls().Chk_Auto->isChecked());
+    SetAutoRun(name, false);
 }
 
 } // namespace
