@@ -34,7 +34,8 @@ struct TColorKey {
     TAlphaColor Default;
 };
 
-// An opacity in tenths, 0 to 10, as a decimal text with the locale's separator (see NumberText.h).
+// An opacity in tenths, 0 to 10, as a decimal text written with the locale's separator and read with
+// any locale's (see NumberText.h).
 // Missing or unreadable: Default; read values are clamped to 0..10.
 struct TTenthsKey {
     QStringView Section;

@@ -227,28 +227,55 @@ TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
     EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 6.5);
 }
 
+// Runs under every locale; OpacitiesUnderOtherLocales runs it again under chosen ones. A settings
+// file may come from a session under another locale: whatever separator wrote the opacity, it is read.
+TEST_F(SettingsPanelTest, AnOpacityReadsWhicheverSeparatorWroteIt)
+{
+    for (const QString& stored : {QStringLiteral("5,5"), QStringLiteral("5.5"), QStringLiteral("5\u066B5")}) {
+        SCOPED_TRACE(stored.toStdString());
+        SetIni("TMD", "TMD", stored);
+        Start();
+        EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.55, 1e-12);
+        Window->Menu_SetClick();
+        EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 5.5);
+        Quit();
+    }
+}
+
+// Runs one test of this program again in a process of its own under a locale (the system locale is
+// read once per process); its XML report, empty when it did not pass.
+QByteArray ReportUnderLocale(const QString& test, const char* locale)
+{
+    QTemporaryDir out;
+    const QString report = out.filePath(QStringLiteral("report.xml"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SettingsPanelTest.") + test, QStringLiteral("--gtest_output=xml:") + report});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile file(report);
+    return child.exitCode() == 0 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(SettingsPanelLocaleTest, SixAndAHalfUnderOtherLocales)
 {
-    const QString roundTrip = QStringLiteral("SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored");
-    // The system locale is read once per process, so each locale gets a process of its own.
     const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "6,5"}, {"en_US.UTF-8", "6.5"}};
     for (const auto& [locale, stored] : cases) {
         SCOPED_TRACE(locale);
-        QTemporaryDir out;
-        const QString report = out.filePath(QStringLiteral("report.xml"));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SettingsPanelTest.") + roundTrip,
-                     QStringLiteral("--gtest_output=xml:") + report});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(report);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains(QByteArray("name=\"StoredTMD\" value=\"") + stored + '"'));
+        EXPECT_TRUE(ReportUnderLocale(QStringLiteral("SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored"), locale)
+                        .contains(QByteArray("name=\"StoredTMD\" value=\"") + stored + '"'));
+    }
+}
+
+TEST(SettingsPanelLocaleTest, OpacitiesUnderOtherLocales)
+{
+    for (const char* locale : {"de_DE.UTF-8", "C", "ar_EG.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        EXPECT_FALSE(ReportUnderLocale(QStringLiteral("AnOpacityReadsWhicheverSeparatorWroteIt"), locale).isEmpty());
     }
 }
 
