@@ -65,6 +65,7 @@ TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
     SetRadii(10, 10);
     resize(width(), PanelHeight);
     OpenDialog1 = [this] { return QFileDialog::getOpenFileName(window()); };
+    AutoRunProgram = QCoreApplication::applicationFilePath();
     hide();
 }
 
@@ -172,22 +173,33 @@ void TSettingsPanel::SetWeather(bool on)
 
 void TSettingsPanel::SetStartAtLogin(bool on)
 {
-    FStartAtLogin = on;
-    ShowChecked(&TControls::Chk_Auto, on);
-    // Registered only while the window is on the screen, which it is already during its show handler.
-    if (window()->isVisible())
-        SetAutoRun(AutoRunName(QCoreApplication::applicationFilePath()), on);
+    // Acts only while the window is on the screen, which it is already during its show handler.
+    if (window()->isVisible()) {
+        RecordAutoRunChosen();
+        SetAutoRun(AutoRunName(AutoRunProgram), on, AutoRunProgram);
+    }
+    ShowStartAtLogin();
+}
+
+bool TSettingsPanel::RecordAutoRunChosen()
+{
+    FSettings.Write(settings::AutoRunChosen, true);
+    return FSettings.Read(settings::AutoRunChosen);
+}
+
+void TSettingsPanel::ShowStartAtLogin()
+{
+    FStartAtLogin = IsAutoRun(AutoRunName(AutoRunProgram));
+    ShowChecked(&TControls::Chk_Auto, FStartAtLogin);
 }
 
 void TSettingsPanel::LoadSettings()
 {
-    const QString autoRunName = AutoRunName(QCoreApplication::applicationFilePath());
-    if (IsAutoRun(autoRunName)) {
-        if (!FStartAtLogin)
-            SetStartAtLogin(true);
-    } else {
-        SetAutoRun(autoRunName, true);
-    }
+    // Only a first start registers the program, and only when the settings keep that it did: one
+    // that cannot note it would register again at every start, whatever the user unticked.
+    if (!FSettings.Read(settings::AutoRunChosen) && RegistersAtFirstStart(AutoRunProgram) && RecordAutoRunChosen())
+        SetAutoRun(AutoRunName(AutoRunProgram), true, AutoRunProgram);
+    ShowStartAtLogin();
 
     if (FGrid) {
         FGrid->NLColor = FSettings.Read(settings::NLColor);

@@ -36,7 +36,8 @@ public:
     void SetGrid(TDateGrid* grid) { FGrid = grid; }
     // Ticks "置顶" when the settings say so (which applies it and writes it back).
     void LoadStayOnTop();
-    // Start at login (registered when it is not yet), the stored look into the grid, and the weather box.
+    // Start at login (the first start registers the program unless it is a development build), the
+    // stored look into the grid, and the weather box.
     void LoadSettings();
 
     // Opens the panel with its controls taken from what is shown.
@@ -102,6 +103,8 @@ signals:
 public:
     // The file-open dialog (no filter): the full path of the file picked, empty when cancelled.
     std::function<QString()> OpenDialog1;
+    // The program that start at login runs: the running executable.
+    QString AutoRunProgram;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +119,10 @@ private:
     void ShowChecked(QCheckBox* TControls::*box, bool on);
     void SetStayOnTop(bool onTop);
     void SetStartAtLogin(bool on);
+    // Notes in the settings that start at login was set up; false when the file does not keep it.
+    bool RecordAutoRunChosen();
+    // "自启动" shows whether the entry is there.
+    void ShowStartAtLogin();
     void SetWeather(bool on);
 
     const TSettings& FSettings;

@@ -1,8 +1,8 @@
 #include "storage/AutoRun.h"
 
-#include "core/Text.h"
-#include "storage/IniFile.h"
 #include "core/PrivateFile.h"
+#include "core/Product.h"
+#include "storage/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +31,9 @@ bool IsSafeName(const QString& name)
 
 QString EntryPath(const QString& name) { return AutostartDir() + name + QStringLiteral(".desktop"); }
 
+// A text as the string value of a desktop entry: its one escape that a path can need.
+QString StringValue(QString text) { return text.replace(u'\\', QStringLiteral("\\\\")); }
+
 // The path as one quoted argument of an Exec line: the quoting escapes of a desktop entry, then the
 // escapes of its string values, and "%" doubled so it is no field code.
 QString QuotedExec(const QString& path)
@@ -41,9 +44,7 @@ QString QuotedExec(const QString& path)
             quoted += u'\\';
         quoted += c;
     }
-    quoted.replace(u'\\', QStringLiteral("\\\\"));
-    quoted.replace(u'%', QStringLiteral("%%"));
-    return u'"' + quoted + u'"';
+    return u'"' + StringValue(quoted).replace(u'%', QStringLiteral("%%")) + u'"';
 }
 
 } // namespace
@@ -51,6 +52,13 @@ QString QuotedExec(const QString& path)
 bool IsWow64() { return false; }
 
 QString AutoRunName(const QString& executablePath) { return QFileInfo(executablePath).completeBaseName(); }
+
+bool RegistersAtFirstStart(const QString& executablePath)
+{
+    const QString build = QFileInfo(QString::fromUtf16(product::BuildFolder)).canonicalFilePath();
+    const QString program = QFileInfo(executablePath).canonicalFilePath();
+    return build.isEmpty() || !program.startsWith(build + u'/');
+}
 
 bool IsAutoRun(const QString& Name)
 {
@@ -79,11 +87,12 @@ void SetAutoRun(const QString& Name, bool Enable, const QString& executablePath)
     const QString content = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=%1\n"
-                                           "Exec=%2\n"
+                                           "TryExec=%2\n"
+                                           "Exec=%3\n"
                                            "X-GNOME-Autostart-enabled=true\n")
-                                .arg(Name, QuotedExec(program));
-    // Every start registers again; an entry that already says the same is left as it is (made private
-    // as any other of the program's files), so a start writes and syncs nothing.
+                                .arg(Name, StringValue(program), QuotedExec(program));
+    // An entry that already says the same is left as it is (made private as any other of the
+    // program's files): nothing is written or synced.
     const QByteArray bytes = content.toUtf8();
     QFile current(entry);
     if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes) {

@@ -21,17 +21,15 @@ QString FloatToStr(double value, const QLocale& locale)
     return text;
 }
 
-std::optional<double> StrToFloat(const QString& text, const QLocale& locale)
+std::optional<double> StrToFloat(const QString& text)
 {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QChar separator = DecimalSeparator(locale);
+    // The settings file may come from a session under another locale: every locale's decimal separator
+    // (see QLocale::decimalPoint) counts, and the pattern takes at most one.
     QString plain = Trim(text);
-    if (separator != u'.') {
-        if (plain.contains(u'.'))
-            return std::nullopt;
-        plain.replace(separator, u'.');
-    }
+    plain.replace(u',', u'.');
+    plain.replace(u'\u066B', u'.');
     if (!number.match(plain).hasMatch())
         return std::nullopt;
     bool ok = false;

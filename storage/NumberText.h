@@ -10,8 +10,8 @@ namespace almanova {
 // ("2", "6.5", "3.40000009536743") with the locale's decimal separator.
 QString FloatToStr(double value, const QLocale& locale = QLocale::system());
 
-// Reads such a text back; only the locale's decimal separator is accepted (no group separators), so
-// "3,5" is 3.5 under a decimal-comma locale and unreadable under a decimal-point one.
-std::optional<double> StrToFloat(const QString& text, const QLocale& locale = QLocale::system());
+// Reads such a text back whatever locale wrote it: one decimal separator of any locale (".", "," or
+// "٫"), no group separators (the opacities never reach a thousand), so "3,5" and "3.5" are both 3.5.
+std::optional<double> StrToFloat(const QString& text);
 
 } // namespace almanova

@@ -34,7 +34,8 @@ struct TColorKey {
     TAlphaColor Default;
 };
 
-// An opacity in tenths, 0 to 10, as a decimal text with the locale's separator (see NumberText.h).
+// An opacity in tenths, 0 to 10, as a decimal text written with the locale's separator and read with
+// any locale's (see NumberText.h).
 // Missing or unreadable: Default; read values are clamped to 0..10.
 struct TTenthsKey {
     QStringView Section;
@@ -71,6 +72,9 @@ inline constexpr TIntKey FormLeft{MainSection, u"FormLeft", std::nullopt}; // de
 inline constexpr TIntKey FormTop{MainSection, u"FormTop", std::nullopt};   // default: the screen's top
 inline constexpr TFlagKey TopMost{MainSection, u"TOPMOST", Qt::CaseInsensitive, false};
 inline constexpr TFlagKey Weather{MainSection, u"Weather", Qt::CaseSensitive, false};
+// "True" once start at login was set up: by the first start or by the user's "自启动". From then on
+// only the box adds or removes the autostart entry; the entry itself, not this key, says whether it is on.
+inline constexpr TFlagKey AutoRunChosen{MainSection, u"AutoRunChosen", Qt::CaseSensitive, false};
 // The day-off and working-weekend marks of the grid.
 inline constexpr TFlagKey HolidayMarks{MainSection, u"Holidays", Qt::CaseSensitive, true};
 // The first column of the week: 0 Sunday, 1 Monday (any other value counts as 0).

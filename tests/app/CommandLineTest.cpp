@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace almanova {
 namespace {
@@ -124,25 +128,35 @@ TEST_F(ProgramRunTest, OptionsAnswerWithoutOpeningAnyFileOrWindow)
     EXPECT_EQ(FilesMade(), QStringList());
 }
 
+// The platforms the toolkit tried, in order, as its failure names them ("Could not find the Qt platform
+// plugin "wayland" ..." or "Could not load the Qt platform plugin "xcb" ... even though it was found."),
+// whatever plugins are installed: the list of available ones that follows is left out.
+std::vector<std::string> TriedPlatforms(const QString& output)
+{
+    static const QRegularExpression tried(QStringLiteral("Qt platform plugin \"([^\"]+)\""));
+    std::vector<std::string> names;
+    for (const QRegularExpressionMatch& match : tried.globalMatch(output))
+        names.push_back(match.captured(1).toStdString());
+    return names;
+}
+
 TEST_F(ProgramRunTest, AWaylandSessionWithXWaylandRunsOnX11)
 {
-    // Neither display exists, so the toolkit names the platform it tried when it gives up.
+    // Neither display exists, so the toolkit names the platforms it tried when it gives up.
     Env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("almanova-test-no-such-wayland"));
     Env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
     int code = 0;
     const QString output = Run({}, code);
     EXPECT_NE(code, 0);
-    EXPECT_TRUE(output.contains(QStringLiteral("qt.qpa.xcb"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("wayland"))) << output.toStdString();
+    EXPECT_EQ(TriedPlatforms(output), std::vector<std::string>{"xcb"}) << output.toStdString();
 
+    // Without DISPLAY, Wayland is tried first; the toolkit may go on to X11 when Wayland fails.
     Env.remove(QStringLiteral("DISPLAY"));
     const QString wayland = Run({}, code);
     EXPECT_NE(code, 0);
-    // Wayland is tried first; the toolkit may go on to X11 when it has no Wayland plugin.
-    const qsizetype tried = wayland.indexOf(QStringLiteral("\"wayland\""));
-    EXPECT_GE(tried, 0) << wayland.toStdString();
-    const qsizetype x11 = wayland.indexOf(QStringLiteral("xcb"));
-    EXPECT_TRUE(x11 < 0 || tried < x11) << wayland.toStdString();
+    const std::vector<std::string> platforms = TriedPlatforms(wayland);
+    ASSERT_FALSE(platforms.empty()) << wayland.toStdString();
+    EXPECT_EQ(platforms.front(), "wayland") << wayland.toStdString();
 }
 
 } // namespace

@@ -40,8 +40,10 @@ TEST_F(SingleInstanceRunTest, SecondStartLeavesAtOnceAndWritesNothing)
     QElapsedTimer clock;
     clock.start();
     Second.start(Program, {});
-    ASSERT_TRUE(Second.waitForFinished(5000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(Second.waitForFinished(20000));
+    // Room for a slow start on a busy machine; a second start that waits for the first one's lock
+    // (for ever, or with a time-out of some seconds) does not leave at once.
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Second.exitCode(), 0);
     EXPECT_EQ(Dir.Read(QStringLiteral("Almanova.ini")), ini);

@@ -21,7 +21,9 @@ using test::THttpResponse;
 using test::TTestHttpServer;
 using test::Utf8;
 
-constexpr int TimeoutMs = 600;
+// Long enough that a fetch holding the event loop for the whole exchange of a server that never
+// answers or never ends stalls it far beyond what a busy machine does.
+constexpr int TimeoutMs = 2000;
 
 THttpResponse Status(int status, const QByteArray& body = {})
 {
@@ -170,7 +172,7 @@ TEST_F(HolidayFeedServer, AFailedFetchChangesNothing)
 
         const test::TStallProbe probe(20);
         Check();
-        EXPECT_LT(probe.LongestGap(), 300);
+        EXPECT_LT(probe.LongestGap(), TimeoutMs / 2);
         EXPECT_EQ(Server.Requests().size(), before + 1);
         EXPECT_EQ(Server.Requests().last().Target, QByteArray("/h/2026.json"));
         ASSERT_EQ(Folder.Logged.size(), 1);

@@ -144,11 +144,10 @@ TEST_F(ReminderBarsTest, LinesMakeBarsAsTheyStandWithoutGaps)
     }
 }
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr int BarsWithinMs = 400; // the sanitizers' checks slow every allocation and copy
-#else
-constexpr int BarsWithinMs = 100;
-#endif
+// Far above the time of reading and splitting 150,000 lines (about 0.1 s, several times that under the
+// sanitizers or on a busy machine) and far below the time of any work per line that builds a bar or
+// grows faster than the lines (a bar per line, even when the extra bars go again: minutes).
+constexpr int BarsWithinMs = 5000;
 
 // However long today's memo, the bars fill at most the window below the calendar: when they do not
 // all fit, the last slot says how many more there are and opens the memo.

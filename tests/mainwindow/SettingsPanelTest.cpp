@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -226,28 +227,55 @@ TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
     EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 6.5);
 }
 
+// Runs under every locale; OpacitiesUnderOtherLocales runs it again under chosen ones. A settings
+// file may come from a session under another locale: whatever separator wrote the opacity, it is read.
+TEST_F(SettingsPanelTest, AnOpacityReadsWhicheverSeparatorWroteIt)
+{
+    for (const QString& stored : {QStringLiteral("5,5"), QStringLiteral("5.5"), QStringLiteral("5\u066B5")}) {
+        SCOPED_TRACE(stored.toStdString());
+        SetIni("TMD", "TMD", stored);
+        Start();
+        EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.55, 1e-12);
+        Window->Menu_SetClick();
+        EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 5.5);
+        Quit();
+    }
+}
+
+// Runs one test of this program again in a process of its own under a locale (the system locale is
+// read once per process); its XML report, empty when it did not pass.
+QByteArray ReportUnderLocale(const QString& test, const char* locale)
+{
+    QTemporaryDir out;
+    const QString report = out.filePath(QStringLiteral("report.xml"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SettingsPanelTest.") + test, QStringLiteral("--gtest_output=xml:") + report});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile file(report);
+    return child.exitCode() == 0 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(SettingsPanelLocaleTest, SixAndAHalfUnderOtherLocales)
 {
-    const QString roundTrip = QStringLiteral("SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored");
-    // The system locale is read once per process, so each locale gets a process of its own.
     const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "6,5"}, {"en_US.UTF-8", "6.5"}};
     for (const auto& [locale, stored] : cases) {
         SCOPED_TRACE(locale);
-        QTemporaryDir out;
-        const QString report = out.filePath(QStringLiteral("report.xml"));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SettingsPanelTest.") + roundTrip,
-                     QStringLiteral("--gtest_output=xml:") + report});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
-        QFile file(report);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains(QByteArray("name=\"StoredTMD\" value=\"") + stored + '"'));
+        EXPECT_TRUE(ReportUnderLocale(QStringLiteral("SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored"), locale)
+                        .contains(QByteArray("name=\"StoredTMD\" value=\"") + stored + '"'));
+    }
+}
+
+TEST(SettingsPanelLocaleTest, OpacitiesUnderOtherLocales)
+{
+    for (const char* locale : {"de_DE.UTF-8", "C", "ar_EG.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        EXPECT_FALSE(ReportUnderLocale(QStringLiteral("AnOpacityReadsWhicheverSeparatorWroteIt"), locale).isEmpty());
     }
 }
 
@@ -368,25 +396,100 @@ TEST_F(SettingsPanelTest, TopMostBoxActsAndStoresAtOnce)
     EXPECT_EQ(Ini("Main", "TOPMOST"), QStringLiteral("True"));
 }
 
-TEST_F(SettingsPanelTest, AutoStartBoxRegistersOnlyOnceTheWindowShows)
+// Start at login as a user meets it, for the program installed outside the build folder: the first
+// start registers it, and from then on the entry is there exactly while "自启动" is ticked, which the
+// box shows at every start.
+TEST_F(SettingsPanelTest, StartAtLoginFollowsTheBoxFromTheFirstStartOn)
 {
-    const QString name = AutoRunName(QCoreApplication::applicationFilePath());
+    const QString program = QStringLiteral("/opt/almanova/Almanova");
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Almanova.desktop");
+    QFile::remove(entry);
+    enum class TStep { Start, Untick, Tick, RemoveEntry };
+    const struct {
+        TStep Step;
+        const char* Name;
+        bool Entry; // the entry's file is there, and the box is ticked
+    } steps[] = {
+        {TStep::Start, "first start", true},
+        {TStep::Untick, "untick", false},
+        {TStep::Start, "start after untick", false},
+        {TStep::Tick, "tick", true},
+        {TStep::Start, "start after tick", true},
+        {TStep::RemoveEntry, "entry removed by the desktop's tool, then start", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        if (step.Step == TStep::Start || step.Step == TStep::RemoveEntry) {
+            if (Window)
+                Quit();
+            if (step.Step == TStep::RemoveEntry) {
+                ASSERT_TRUE(QFile::remove(entry));
+            }
+            Window = std::make_unique<TFrm_ToolBar>(Db, IniFile());
+            Window->R_Box->AutoRunProgram = program;
+            Window->show();
+            Window->Menu_Set->trigger();
+        } else {
+            QTest::mouseClick(Window->R_Box->Controls().Chk_Auto, Qt::LeftButton);
+        }
+        EXPECT_EQ(QFile::exists(entry), step.Entry);
+        EXPECT_EQ(Window->R_Box->Controls().Chk_Auto->isChecked(), step.Entry);
+    }
+    QFile::remove(entry);
+}
+
+TEST_F(SettingsPanelTest, TheFirstStartRegistersTheProgramOnlyOnce)
+{
+    const QString program = QStringLiteral("/opt/almanova/Almanova");
+    const QString name = QStringLiteral("Almanova");
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/Almanova.desktop");
+    SetAutoRun(name, false);
+    const auto start = [&](const QString& iniFile) {
+        Window = std::make_unique<TFrm_ToolBar>(Db, iniFile);
+        Window->R_Box->AutoRunProgram = program;
+        Window->show();
+    };
+
+    // A settings file that cannot note the first registration would register at every start.
+    start(Dir.File(QStringLiteral("missing/Almanova.ini")));
+    EXPECT_FALSE(IsAutoRun(name));
+    EXPECT_FALSE(Window->R_Box->Controls().Chk_Auto->isChecked());
+    Quit();
+
+    // The entry runs the program by its full path, and only while that file is there.
+    start(IniFile());
+    ASSERT_TRUE(IsAutoRun(name));
+    EXPECT_EQ(ReadIni("Desktop Entry", "TryExec", entry), program);
+    EXPECT_EQ(ReadIni("Desktop Entry", "Exec", entry), u'"' + program + u'"');
+    EXPECT_EQ(Ini("Main", "AutoRunChosen"), QStringLiteral("True"));
+    Quit();
+
+    // Ticking while the window is not on the screen acts on nothing.
     SetAutoRun(name, false);
     {
         TFrm_ToolBar hidden(Db, IniFile());
+        hidden.R_Box->AutoRunProgram = program;
         hidden.R_Box->Controls().Chk_Auto->setChecked(true);
         EXPECT_FALSE(IsAutoRun(name));
+        EXPECT_FALSE(hidden.R_Box->Controls().Chk_Auto->isChecked());
     }
+}
+
+// The program run from its build folder (as the tests are) never registers itself; a tick does.
+TEST_F(SettingsPanelTest, ADevelopmentBuildNeverRegistersItself)
+{
+    const QString name = AutoRunName(QCoreApplication::applicationFilePath());
+    SetAutoRun(name, false);
+    ASSERT_FALSE(RegistersAtFirstStart(QCoreApplication::applicationFilePath()));
     TSettingsPanel& box = OpenPanel();
-    EXPECT_TRUE(IsAutoRun(name));           // every start registers
-    EXPECT_FALSE(box.Controls().Chk_Auto->isChecked()); // but the box shows it only from the next start
-    box.Controls().Chk_Auto->setChecked(true);
-    EXPECT_TRUE(IsAutoRun(name));
-    QTest::mouseClick(box.Controls().Chk_Auto, Qt::LeftButton);
     EXPECT_FALSE(IsAutoRun(name));
-    Quit();
-    EXPECT_FALSE(Start().R_Box->Controls().Chk_Auto->isChecked());
+    EXPECT_FALSE(box.Controls().Chk_Auto->isChecked());
+    EXPECT_EQ(Ini("Main", "AutoRunChosen"), QString());
+
+    QTest::mouseClick(box.Controls().Chk_Auto, Qt::LeftButton);
     EXPECT_TRUE(IsAutoRun(name));
+    EXPECT_TRUE(box.Controls().Chk_Auto->isChecked());
+    SetAutoRun(name, false);
 }
 
 } // namespace

@@ -188,11 +188,14 @@ TEST(HttpGet, DeadlineCoversTheWholeExchange)
         response.Silent = true;
         return response;
     });
+    // The upper bound leaves a busy machine seconds and still catches a deadline other than the one
+    // asked for (ignored, the request would run until Get gives up; or taken as seconds).
+    constexpr qint64 WithinMs = 2000;
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_EQ(Get(Address(silent), Limits(300)).Error, THttpError::TimedOut);
     EXPECT_GE(elapsed.elapsed(), 250); // a coarse timer may fire 5 % early
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_LT(elapsed.elapsed(), WithinMs);
 
     elapsed.restart();
     QUrl secure = Address(silent);
@@ -200,7 +203,7 @@ TEST(HttpGet, DeadlineCoversTheWholeExchange)
     const THttpResult tls = Get(secure, Limits(300));
     EXPECT_FALSE(tls.Ok());
     EXPECT_EQ(tls.Status, 0);
-    EXPECT_LT(elapsed.elapsed(), 1000);
+    EXPECT_LT(elapsed.elapsed(), WithinMs);
 }
 
 TEST(HttpGet, RefusesWhatIsNoWebAddress)

@@ -1,9 +1,12 @@
 #include "storage/AutoRun.h"
 
+#include "core/Product.h"
 #include "storage/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,12 +41,38 @@ TEST(AutoRunNameTest, IsTheFileNameWithoutItsExtension)
     EXPECT_FALSE(IsWow64());
 }
 
+// A program inside the build folder it was built in is a development build; anywhere else, also in a
+// folder whose name only starts like the build folder's, it may register itself.
+TEST(RegistersAtFirstStartTest, NotFromInsideTheBuildFolder)
+{
+    const QString build = QFileInfo(QString::fromUtf16(product::BuildFolder)).canonicalFilePath();
+    ASSERT_FALSE(build.isEmpty());
+    QTemporaryDir sibling(build + "-other-XXXXXX");
+    ASSERT_TRUE(sibling.isValid());
+    ASSERT_TRUE(QFile(sibling.filePath("Almanova")).open(QIODevice::WriteOnly));
+    const struct {
+        QString Program;
+        bool Registers;
+    } cases[] = {
+        {QCoreApplication::applicationFilePath(), false},
+        {build + "/app/Almanova", false},
+        {build + "/app/../app/Almanova", false},
+        {sibling.filePath("Almanova"), true},
+        {"/usr/bin/almanova", true},
+        {"/opt/almanova/Almanova", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegistersAtFirstStart(c.Program), c.Registers) << c.Program.toStdString();
+}
+
 TEST_F(AutoRunTest, EnableWritesAnEntryAndDisableRemovesIt)
 {
     EXPECT_FALSE(IsAutoRun("Almanova"));
     SetAutoRun("Almanova", true, "/opt/almanova/Almanova");
     EXPECT_TRUE(IsAutoRun("Almanova"));
     EXPECT_EQ(ReadIni("Desktop Entry", "Exec", Entry("Almanova")), QStringLiteral("\"/opt/almanova/Almanova\""));
+    // Once the program is removed, its entry starts nothing.
+    EXPECT_EQ(ReadIni("Desktop Entry", "TryExec", Entry("Almanova")), QStringLiteral("/opt/almanova/Almanova"));
 
     SetAutoRun("Almanova", true, "/moved/Almanova"); // a moved program gets its new path
     EXPECT_EQ(ReadIni("Desktop Entry", "Exec", Entry("Almanova")), QStringLiteral("\"/moved/Almanova\""));
@@ -54,8 +83,8 @@ TEST_F(AutoRunTest, EnableWritesAnEntryAndDisableRemovesIt)
     SetAutoRun("Almanova", false); // removing a missing entry is no error
 }
 
-// Every start registers again: an entry that says the same stays the same file (nothing written or
-// synced) but is made private; one that differs is replaced.
+// Registering again: an entry that says the same stays the same file (nothing written or synced) but
+// is made private; one that differs is replaced.
 TEST_F(AutoRunTest, RegisteringAgainKeepsAnUnchangedEntry)
 {
     const auto inodeAndMode = [&] {
@@ -87,6 +116,8 @@ TEST_F(AutoRunTest, ThePathIsOneQuotedArgument)
     SetAutoRun("Almanova", true, "/home/me/my \"apps\"/$HOME/100%/a\\b/Almanova");
     EXPECT_EQ(ReadIni("Desktop Entry", "Exec", Entry("Almanova")),
               QStringLiteral("\"/home/me/my \\\\\"apps\\\\\"/\\\\$HOME/100%%/a\\\\\\\\b/Almanova\""));
+    EXPECT_EQ(ReadIni("Desktop Entry", "TryExec", Entry("Almanova")),
+              QStringLiteral("/home/me/my \"apps\"/$HOME/100%/a\\\\b/Almanova"));
 }
 
 TEST_F(AutoRunTest, AHiddenEntryDoesNotCount)

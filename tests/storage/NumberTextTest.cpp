@@ -17,20 +17,31 @@ TEST(NumberTextTest, WritesTheShortestTextOfFifteenDigits)
     EXPECT_EQ(FloatToStr(0, Comma), QStringLiteral("0"));
 }
 
-TEST(NumberTextTest, ReadsOnlyTheLocalesSeparator)
+// A settings file written under one locale is read under any other: every locale's decimal separator
+// counts, whichever locale reads.
+TEST(NumberTextTest, ReadsTheSeparatorOfEveryLocale)
 {
-    EXPECT_EQ(StrToFloat("3,5", Comma), 3.5);
-    EXPECT_EQ(StrToFloat("3,5", Point), std::nullopt);
-    EXPECT_EQ(StrToFloat("3.5", Comma), std::nullopt);
-    EXPECT_EQ(StrToFloat("3.5", Point), 3.5);
-    EXPECT_EQ(StrToFloat(" 10 ", Point), 10.0);
-    EXPECT_EQ(StrToFloat(FloatToStr(static_cast<float>(3.4), Comma), Comma), 3.40000009536743);
+    const struct {
+        QString Text;
+        double Value;
+    } cases[] = {
+        {"3,5", 3.5},
+        {"3.5", 3.5},
+        {QStringLiteral("3\u066B5"), 3.5},
+        {" 10 ", 10.0},
+        {"1,000", 1.0}, // never a group separator: no opacity reaches a thousand
+        {",5", 0.5},
+        {FloatToStr(static_cast<float>(3.4), Comma), 3.40000009536743},
+        {FloatToStr(static_cast<float>(3.4), Point), 3.40000009536743},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToFloat(c.Text), c.Value) << c.Text.toStdString();
 }
 
 TEST(NumberTextTest, RejectsWhatIsNoNumber)
 {
-    for (const char* text : {"", "abc", "1,000.5", "nan", "inf", "1e999", "2x", "--1", "."})
-        EXPECT_EQ(StrToFloat(QString::fromLatin1(text), Point), std::nullopt) << text;
+    for (const char* text : {"", "abc", "1,000.5", "3,5,0", "1 000", ",", "nan", "inf", "1e999", "2x", "--1", "."})
+        EXPECT_EQ(StrToFloat(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
 } // namespace

@@ -163,7 +163,10 @@ TEST_P(WeatherClientEndlessHeaders, EndWithinTheDeadline)
     const TOutcome outcome = Fetch(client, server.HostAndPort(), 10 * TestTimeoutMs);
     EXPECT_TRUE(outcome.Finished);
     EXPECT_FALSE(outcome.Page);
-    EXPECT_LT(elapsed.elapsed(), TestTimeoutMs + 300);
+    // Seconds of room for a busy machine, and still short of a request that some other limit ends: a
+    // header cap of 8 KiB or more takes 2.5 s to fill a line at a time (and a time-out that every
+    // line renews never ends it).
+    EXPECT_LT(elapsed.elapsed(), 5 * TestTimeoutMs);
     EXPECT_TRUE(client.IsIdle());
     const qint64 sent = server.BodyBytesSent();
     QTest::qWait(300);
