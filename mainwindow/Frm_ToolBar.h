@@ -55,7 +55,9 @@ class TWindowDrag;
 //
 // The database may still be opening on another thread when the window is built and first painted:
 // the month is painted without its marks, nothing touches the database, and whatever needs it (a day
-// click, the reminders, the dialogs, the export) waits, in order, until DatabaseOpened.
+// click, the reminders, the dialogs, the export) waits, in order, until DatabaseOpened. While another
+// program still holds the file after the first wait (DatabaseWaiting), a day click opens the memo
+// panel, which says so; the month's marks come once the file is taken.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
 
