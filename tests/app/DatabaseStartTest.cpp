@@ -224,8 +224,9 @@ TEST_F(DatabaseStartTest, ALockHeldPastTheDeadlineIsTriedAgainUntilItIsGone)
     MakeDatabase(Dir, 40, QDate(2019, 12, 20));
     Lock();
     Start(true, std::chrono::milliseconds(100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->R_Memo->isVisible() || Dir.Read(QStringLiteral("Log.txt")).size(); }, 15000));
-    QTest::qWait(300); // several tries
+    // The lock is logged once the first deadline has passed; the tries go on every 50 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dir.Read(QStringLiteral("Log.txt")).isEmpty(); }, 15000));
+    QTest::qWait(300);
     ClickDay(3);
     ASSERT_TRUE(Window->R_Memo->isVisible());
     EXPECT_EQ(Window->R_Memo->Problem(), TFrm_ToolBar::DatabaseLockedNotice.toString());
