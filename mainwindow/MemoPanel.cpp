@@ -302,11 +302,10 @@ void TMemoPanel::SetDatabaseAway(const QString& notice)
     SetProblem({});
     if (isHidden())
         return;
-    if (!FYearPlanMode.isEmpty()) {
+    if (!FYearPlanMode.isEmpty())
         FYearPlanMode = LoadStored(YearPlanSelect(FPlanYear), true) ? ModeEdit : ModeAdd;
-    } else if (FMemoDay.isValid()) {
+    else if (FMemoDay.isValid())
         FMemoMode = LoadStored(DayMemoSelect(DayKey(FMemoDay)), true) ? ModeEdit : QString();
-    }
 }
 
 void TMemoPanel::SetProblem(const QString& problem)
