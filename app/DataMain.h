@@ -27,7 +27,8 @@ public:
 
     // Opens the database; a failure is logged and the program runs on without it. Creates no QObject
     // (Qt takes the thread that makes the first QObject for its main thread), so the start-up runs it
-    // on a thread of its own while the application object is being built. Call once.
+    // on a thread of its own while the application object is being built. Call once, or again while
+    // the database says it was locked at the opening.
     void OpenDatabase();
     // After OpenDatabase: checks every page of the open file (see TSqlLiteDB::CheckIntegrity) and then
     // forgets the password. Empty when sound; the caller refuses a damaged file. Creates no QObject.

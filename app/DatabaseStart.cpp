@@ -10,6 +10,7 @@ namespace almanova {
 namespace {
 const QEvent::Type OpenedEvent = static_cast<QEvent::Type>(QEvent::User + 17);
 const QEvent::Type DamagedEvent = static_cast<QEvent::Type>(QEvent::User + 18);
+const QEvent::Type WaitingEvent = static_cast<QEvent::Type>(QEvent::User + 19);
 
 struct TProblemEvent : QEvent {
     TProblemEvent(Type type, const QString& problem)
@@ -24,11 +25,12 @@ struct TProblemEvent : QEvent {
 // Lives on the main thread and turns the thread's posted events into the callers' calls.
 class TDatabaseStart::TReceiver : public QObject {
 public:
-    TReceiver(TDatabaseStart& owner, QObject* context, std::function<void()> opened,
+    TReceiver(TDatabaseStart& owner, QObject* context, std::function<void()> opened, std::function<void()> waiting,
               std::function<void(const QString&)> damaged)
         : QObject(context)
         , FOwner(owner)
         , FOpened(std::move(opened))
+        , FWaiting(std::move(waiting))
         , FDamaged(std::move(damaged))
     {
     }
@@ -45,6 +47,10 @@ protected:
             FOpened();
             return true;
         }
+        if (event->type() == WaitingEvent) {
+            FWaiting();
+            return true;
+        }
         if (event->type() == DamagedEvent) {
             FOwner.Data().Db().Refuse(static_cast<TProblemEvent*>(event)->Problem);
             FDamaged(static_cast<TProblemEvent*>(event)->Problem);
@@ -56,6 +62,7 @@ protected:
 private:
     TDatabaseStart& FOwner;
     std::function<void()> FOpened;
+    std::function<void()> FWaiting;
     std::function<void(const QString&)> FDamaged;
 };
 
@@ -70,6 +77,7 @@ TDatabaseStart::~TDatabaseStart()
         std::lock_guard lock(FMutex);
         FStopping = true;
     }
+    FStop.notify_all();
     if (!FThread.joinable())
         return;
     FData->Db().CancelIntegrityCheck();
@@ -94,9 +102,28 @@ bool TDatabaseStart::IsOpen() const
     return FOpen;
 }
 
-void TDatabaseStart::Run()
+bool TDatabaseStart::OpenWhenFree()
 {
     FData->OpenDatabase();
+    bool said = false;
+    while (FData->Db().LockedAtOpen()) {
+        std::unique_lock lock(FMutex);
+        if (!std::exchange(said, true) && FReceiver)
+            Post(WaitingEvent);
+        if (FStop.wait_for(lock, FRetryPause, [this] { return FStopping; }))
+            return false;
+        lock.unlock();
+        // The first try waited its deadline; the next ones only look whether the lock is gone.
+        FData->Db().SetOpenDeadline(std::chrono::milliseconds(0));
+        FData->OpenDatabase();
+    }
+    return true;
+}
+
+void TDatabaseStart::Run()
+{
+    if (!OpenWhenFree())
+        return;
     {
         std::lock_guard lock(FMutex);
         FOpen = true;
@@ -116,10 +143,10 @@ void TDatabaseStart::Post(int what, const QString& problem)
     QCoreApplication::postEvent(FReceiver, type == DamagedEvent ? new TProblemEvent(type, problem) : new QEvent(type));
 }
 
-void TDatabaseStart::Report(QObject* context, std::function<void()> opened,
+void TDatabaseStart::Report(QObject* context, std::function<void()> opened, std::function<void()> waiting,
                             std::function<void(const QString&)> damaged)
 {
-    auto* receiver = new TReceiver(*this, context, std::move(opened), std::move(damaged));
+    auto* receiver = new TReceiver(*this, context, std::move(opened), std::move(waiting), std::move(damaged));
     std::lock_guard lock(FMutex);
     FReceiver = receiver;
     if (FOpen)

@@ -118,7 +118,7 @@ int main(int argc, char* argv[])
             PROBE_MARK("database");
             window.DatabaseOpened();
         },
-        [&](const QString&) { window.DatabaseLost(); });
+        [&] { window.DatabaseWaiting(); }, [&](const QString&) { window.DatabaseLost(); });
     database.StartAfterFirstPaint(window);
     QObject::connect(&window, &TFrm_ToolBar::Closed, &app, &QCoreApplication::quit);
     window.show();

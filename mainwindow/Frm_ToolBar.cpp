@@ -261,11 +261,21 @@ void TFrm_ToolBar::WhenDatabaseOpen(std::function<void()> action)
         FWaitingForDatabase.push_back(std::move(action));
 }
 
+void TFrm_ToolBar::DatabaseWaiting()
+{
+    if (FDatabaseOpen)
+        return;
+    FDatabaseWaiting = true;
+    R_Memo->SetDatabaseAway(DatabaseLockedNotice.toString());
+}
+
 void TFrm_ToolBar::DatabaseOpened()
 {
     if (FDatabaseOpen)
         return;
     FDatabaseOpen = true;
+    FDatabaseWaiting = false;
+    R_Memo->SetDatabaseAway({});
     if (FDateGrid) {
         // The month stays as it is painted; only the stars and the festival days are added.
         FDateGrid->ReadsDatabase = true;
@@ -283,6 +293,7 @@ void TFrm_ToolBar::DatabaseOpened()
 
 void TFrm_ToolBar::DatabaseLost()
 {
+    // What can still be read stays on the screen; the month is read again, as far as it can be.
     if (FDateGrid)
         RefreshMonth(FDateGrid->Date);
 }
@@ -421,12 +432,16 @@ void TFrm_ToolBar::OpenMemoAt(float x, float y)
 {
     const qint32 index = FDateGrid->Cells.SelectCell(x, y);
     if (index >= 0 && R_Box->isHidden()) {
-        // Before the database is open the day is selected at once, its memo opens as soon as it is.
+        // Before the database is open the day is selected at once, its memo opens as soon as it is;
+        // while another program holds the file the panel opens and says so.
         const TDateTime month = FDateGrid->Date;
-        WhenDatabaseOpen([this, index, month] {
-            if (FDateGrid && FDateGrid->Date == month && R_Box->isHidden())
-                OpenDayMemoAt(index);
-        });
+        if (FDatabaseWaiting)
+            OpenDayMemoAt(index);
+        else
+            WhenDatabaseOpen([this, index, month] {
+                if (FDateGrid && FDateGrid->Date == month && R_Box->isHidden())
+                    OpenDayMemoAt(index);
+            });
     }
     RepaintCalendar();
 }

@@ -59,7 +59,9 @@ class TWindowDrag;
 //
 // The database may still be opening on another thread when the window is built and first painted:
 // the month is painted without its marks, nothing touches the database, and whatever needs it (a day
-// click, the reminders, the dialogs, the export) waits, in order, until DatabaseOpened.
+// click, the reminders, the dialogs, the export) waits, in order, until DatabaseOpened. While another
+// program still holds the file after the first wait (DatabaseWaiting), a day click opens the memo
+// panel, which says so; the month's marks come once the file is taken.
 class TFrm_ToolBar : public QWidget {
     Q_OBJECT
 
@@ -78,7 +80,12 @@ public:
     // of the month shown are put in and what waited for the database runs. Once; main thread.
     void DatabaseOpened();
     bool DatabaseOpen() const { return FDatabaseOpen; }
-    // The database was refused after the start (a damaged file): the month loses its marks.
+    // The database is still locked by another program after the first wait and is being tried again:
+    // a day click opens the memo panel, which says so and touches nothing. Main thread.
+    void DatabaseWaiting();
+    static constexpr QStringView DatabaseLockedNotice = u"数据库被其他程序占用，正在重试…";
+    // The database's writes were refused after the start (a damaged file): the month is read again
+    // and shows what can be read.
     void DatabaseLost();
 
     // Rebuilds and repaints the month holding CurDate; for the current month with weather on, the
@@ -181,6 +188,7 @@ private:
     bool FShown = false;
     bool FClosed = false;
     bool FDatabaseOpen = true;
+    bool FDatabaseWaiting = false;
     bool FPainted = false;
     std::vector<std::function<void()>> FWaitingForDatabase;
     // What the drag that is running was started for.

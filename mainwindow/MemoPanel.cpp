@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/StockIcons.h"
+#include "storage/Schema.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QDesktopServices>
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace almanova {
 namespace {
@@ -68,10 +70,17 @@ QDate DayOfKey(const QString& key)
 
 } // namespace
 
+struct TMemoPanel::TLink {
+    std::mutex Mutex;
+    TMemoPanel* Panel;
+};
+
 TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     : TShape(parent)
     , FDb(db)
+    , FLink(std::make_shared<TLink>())
 {
+    FLink->Panel = this;
     setObjectName(QStringLiteral("R_Memo"));
     SetFill(0xFFFFFFFF);
     SetOpacity(0.8);
@@ -87,6 +96,12 @@ TMemoPanel::TMemoPanel(TSqlLiteDB& db, QWidget* parent)
     // A full turn is no turn: back to the plain drawing, without a rotated pixmap's blur.
     connect(FSpin, &QAbstractAnimation::finished, this, [this] { SetRotationAngle(0); });
     hide();
+}
+
+TMemoPanel::~TMemoPanel()
+{
+    std::lock_guard lock(FLink->Mutex);
+    FLink->Panel = nullptr;
 }
 
 void TMemoPanel::BuildControls()
@@ -140,7 +155,7 @@ void TMemoPanel::LoadDayMemo(const QString& day)
     Edt_Memo->clear();
     FMemoDay = DayOfKey(day);
     if (FMemoDay.isValid()
-        && LoadStored(QStringLiteral("select * from RJ_Table where F_Date='") + DayKey(FMemoDay) + u'\''))
+        && LoadStored(DayMemoSelect(DayKey(FMemoDay))))
         FMemoMode = ModeEdit;
 }
 
@@ -161,7 +176,7 @@ void TMemoPanel::LoadYearPlan()
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
     FPlanYear = YearKey(DateOf(FGrid->Date));
-    if (LoadStored(QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + FPlanYear + u'\''))
+    if (LoadStored(YearPlanSelect(FPlanYear)))
         FYearPlanMode = ModeEdit;
 }
 
@@ -171,14 +186,11 @@ void TMemoPanel::SaveYearPlan()
         StoreEditor(true);
 }
 
-// Mode and mark follow what the database holds: a statement that failed changes neither, so a memo
-// that was never stored shows no mark and the next save tries the insert again.
 void TMemoPanel::StoreEditor(bool plan)
 {
     BuildControls();
     const QString memo = EditorMemo();
-    QString& mode = plan ? FYearPlanMode : FMemoMode;
-    const bool stored = mode == ModeEdit;
+    const bool stored = (plan ? FYearPlanMode : FMemoMode) == ModeEdit;
     if (memo.isEmpty() && !stored) {
         if (!plan)
             Edt_Memo->setFocus();
@@ -186,39 +198,81 @@ void TMemoPanel::StoreEditor(bool plan)
     }
     if (!plan && !FMemoDay.isValid())
         return;
+    if (!FAway.isEmpty()) {
+        SetProblem(FAway);
+        return;
+    }
     if (!FDb.Connected()) {
         SetProblem(NoDatabase);
         return;
     }
+    if (FSaving)
+        return;
     const TMemoTable& table = plan ? PlanTable : DayTable;
-    const QString key = plan ? FPlanYear : DayKey(FMemoDay);
-    bool done = false;
-    if (!stored)
-        done = FDb.DOSQL(QStringLiteral("INSERT INTO ") + table.Name + QStringLiteral("(F_Memo,") + table.Key
-                + QStringLiteral(") VALUES(:memo,:date)"), {memo, key});
-    else if (!memo.isEmpty())
-        done = FDb.DOSQL(QStringLiteral("update ") + table.Name + QStringLiteral(" Set F_Memo=:memo where ") + table.Key
-                + QStringLiteral("=:date"), {memo, key});
-    else
-        done = FDb.DOSQL(QStringLiteral("delete from ") + table.Name + QStringLiteral(" where ") + table.Key
-                + QStringLiteral("=:date"), {key});
-    if (!done) {
-        SetProblem(QStringLiteral("保存失败：") + Reason(FDb.LastFailure()));
+    const TSave save{plan, plan ? FPlanYear : DayKey(FMemoDay), memo};
+    QString statement;
+    QVariantList values{memo, save.Key};
+    if (!stored) {
+        statement = QStringLiteral("INSERT INTO ") + table.Name + QStringLiteral("(F_Memo,") + table.Key
+            + QStringLiteral(") VALUES(:memo,:date)");
+    } else if (!memo.isEmpty()) {
+        statement = QStringLiteral("update ") + table.Name + QStringLiteral(" Set F_Memo=:memo where ") + table.Key
+            + QStringLiteral("=:date");
+    } else {
+        statement = QStringLiteral("delete from ") + table.Name + QStringLiteral(" where ") + table.Key
+            + QStringLiteral("=:date");
+        values = {save.Key};
+    }
+    TSqlLiteDB& db = FDb;
+    const bool queued = FDb.QueueWrite([&db, link = FLink, save, statement, values] {
+        const TDbFailure failure = db.Write(statement, values);
+        std::lock_guard lock(link->Mutex);
+        if (link->Panel)
+            QMetaObject::invokeMethod(
+                link->Panel, [panel = link->Panel, save, failure] { panel->SaveFinished(save, failure); },
+                Qt::QueuedConnection);
+    });
+    if (!queued) {
+        SaveFinished(save, FDb.Write(statement, values));
+        return;
+    }
+    FSaving = true;
+    Btn_SaveMemo->setEnabled(false);
+    SetProblem(SaveAfterCheck.toString());
+}
+
+// Mode and mark follow what the database holds: a statement that failed changes neither, so a memo
+// that was never stored shows no mark and the next save tries the insert again. A save that waited
+// for the check may come back after another day or plan was loaded: that one's mode stays.
+void TMemoPanel::SaveFinished(const TSave& save, TDbFailure failure)
+{
+    if (FSaving) {
+        FSaving = false;
+        Btn_SaveMemo->setEnabled(true);
+    }
+    if (failure != TDbFailure::None) {
+        SetProblem(QStringLiteral("保存失败：") + Reason(failure));
         return;
     }
     SetProblem({});
-    if (memo.isEmpty())
-        mode = plan ? ModeAdd : QString();
-    else
-        mode = ModeEdit;
-    if (!plan) {
-        MarkLoadedDay(!memo.isEmpty());
+    const bool onShow = save.Plan ? !FYearPlanMode.isEmpty() && FPlanYear == save.Key
+                                  : FYearPlanMode.isEmpty() && FMemoDay.isValid() && DayKey(FMemoDay) == save.Key;
+    if (onShow && save.Plan)
+        FYearPlanMode = save.Memo.isEmpty() ? ModeAdd : ModeEdit;
+    else if (onShow)
+        FMemoMode = save.Memo.isEmpty() ? QString() : ModeEdit;
+    if (!save.Plan) {
+        MarkDay(DayOfKey(save.Key), !save.Memo.isEmpty());
         emit CalendarChanged();
     }
 }
 
-bool TMemoPanel::LoadStored(const QString& select)
+bool TMemoPanel::LoadStored(const QString& select, bool keepText)
 {
+    if (!FAway.isEmpty()) {
+        SetProblem(FAway);
+        return false;
+    }
     if (!FDb.Connected()) {
         SetProblem(NoDatabase);
         return false;
@@ -228,8 +282,30 @@ bool TMemoPanel::LoadStored(const QString& select)
     SetProblem(query->Active() ? QString() : QStringLiteral("读取失败：") + Reason(FDb.LastFailure()));
     if (query->Eof())
         return false;
-    ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
+    if (!keepText || EditorMemo().isEmpty())
+        ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
     return true;
+}
+
+void TMemoPanel::SetDatabaseAway(const QString& notice)
+{
+    if (notice == FAway)
+        return;
+    const bool back = notice.isEmpty();
+    FAway = notice;
+    if (!Edt_Memo)
+        return;
+    if (!back) {
+        SetProblem(FAway);
+        return;
+    }
+    SetProblem({});
+    if (isHidden())
+        return;
+    if (!FYearPlanMode.isEmpty())
+        FYearPlanMode = LoadStored(YearPlanSelect(FPlanYear), true) ? ModeEdit : ModeAdd;
+    else if (FMemoDay.isValid())
+        FMemoMode = LoadStored(DayMemoSelect(DayKey(FMemoDay)), true) ? ModeEdit : QString();
 }
 
 void TMemoPanel::SetProblem(const QString& problem)
@@ -269,11 +345,11 @@ void TMemoPanel::ShowStoredText(const QString& stored)
     Edt_Memo->setPlainText(SplitMemoLines(Trim(stored)).join(u'\n'));
 }
 
-void TMemoPanel::MarkLoadedDay(bool hasMemo)
+void TMemoPanel::MarkDay(const QDate& day, bool hasMemo)
 {
-    if (!FGrid || MonthKey(DateOf(FGrid->Date)) != MonthKey(FMemoDay))
+    if (!FGrid || !day.isValid() || MonthKey(DateOf(FGrid->Date)) != MonthKey(day))
         return;
-    FGrid->Cells.SetHint(FGrid->Cells.CellIDIndexOf(FMemoDay.day()), hasMemo ? QStringLiteral("1") : QString());
+    FGrid->Cells.SetHint(FGrid->Cells.CellIDIndexOf(day.day()), hasMemo ? QStringLiteral("1") : QString());
 }
 
 bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)

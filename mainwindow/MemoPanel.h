@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,6 +15,7 @@ namespace almanova {
 
 class TDateGrid;
 class TSqlLiteDB;
+enum class TDbFailure;
 
 // R_Memo: the panel under the calendar in which the user writes the memo of a day or the plan of the
 // year of the displayed month. One editor and one save button serve both; the mode texts decide
@@ -26,11 +28,16 @@ class TSqlLiteDB;
 // the next save succeeds or another day or plan is loaded; the editor keeps its text and the mark
 // shows only what is stored. Without a database the title line says so and nothing is saved. A
 // title too long for its line loses its middle to "…", the whole of it in the tooltip.
+//
+// A save while the database's pages are being checked would wait for the verdict: it is written by
+// the check's thread after it, the title says so meanwhile and the editor stays in use; the save
+// button waits for the result, which the title then says as for any save.
 class TMemoPanel : public TShape {
     Q_OBJECT
 
 public:
     TMemoPanel(TSqlLiteDB& db, QWidget* parent);
+    ~TMemoPanel() override;
 
     // The month on display, whose year the plan belongs to and whose cells carry the memo marks; null
     // while there is none.
@@ -49,6 +56,14 @@ public:
     void SaveYearPlan();
     void Btn_CloseClick();
     void Text1Click();
+
+    // With a notice, the database cannot be reached for now: the title says the notice and nothing
+    // is read or written. Empty: it is back, and what the panel shows is read again (a text typed
+    // meanwhile stays in the editor and is saved over the stored one).
+    void SetDatabaseAway(const QString& notice);
+    // A save waits for the database's check.
+    bool SavePending() const { return FSaving; }
+    static constexpr QStringView SaveAfterCheck = u"正在检查数据库，检查后保存…";
 
     // The title given with the day, whole.
     const QString& Title() const { return FTitle; }
@@ -95,14 +110,22 @@ private:
     void ShowStoredText(const QString& stored);
     // Inserts, updates or deletes the editor's text as the mode says, for the day or for the plan.
     void StoreEditor(bool plan);
-    // Loads the first F_Memo of a select into the editor; true when there was one.
-    bool LoadStored(const QString& select);
+    // Loads the first F_Memo of a select into the editor (only looks, when keepText and the editor
+    // holds a text); true when there was one.
+    bool LoadStored(const QString& select, bool keepText = false);
+    struct TSave {
+        bool Plan;
+        QString Key; // the day or the year written
+        QString Memo;
+    };
+    // The save's result: title, mode (when its day or year is still on show) and mark.
+    void SaveFinished(const TSave& save, TDbFailure failure);
     void SetProblem(const QString& problem);
     // The title line: the problem, if any, in red, then the title; cut in the middle to the line's width,
     // so that its beginning (the day) and its end (the weather) stay.
     void ShowTitle();
-    // Sets or clears the memo mark of the loaded day, when that day is on display.
-    void MarkLoadedDay(bool hasMemo);
+    // Sets or clears the memo mark of a day, when that day is on display.
+    void MarkDay(const QDate& day, bool hasMemo);
 
     TSqlLiteDB& FDb;
     TDateGrid* FGrid = nullptr;
@@ -113,6 +136,11 @@ private:
     QPropertyAnimation* FSpin = nullptr;
     QString FTitle;
     QString FProblem;
+    QString FAway;
+    bool FSaving = false;
+    // The panel as the check's thread sees it: a queued save reports to it while it lives.
+    struct TLink;
+    std::shared_ptr<TLink> FLink;
 };
 
 } // namespace almanova

@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/Shape.h"
+#include "storage/Schema.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QLabel>
@@ -148,8 +149,7 @@ qsizetype TReminderBars::SlotsOnScreen() const
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
 {
     std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, QStringLiteral("select F_Memo from RJ_Table where F_Date='") + DayKey(day)
-                                  + QStringLiteral("' order by F_ID"));
+    FDb.GetSQL(query, DayMemoLinesSelect(DayKey(day)));
     if (query->Eof())
         return {};
     QStringList lines = SplitMemoLines(Trim(query->FieldByName(QStringLiteral("F_Memo"))));

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "monthview/Canvas.h"
 #include "monthview/DayText.h"
+#include "storage/Schema.h"
 #include "storage/SqlLiteDB.h"
 
 #include <QList>
@@ -131,7 +132,7 @@ QString TDateGrid::DayTooltipAt(float X, float Y) const
 void TDateGrid::LoadFestivals()
 {
     std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
+    FDb.GetSQL(query, FestivalsSelect());
     const int year = CurrentDate().year();
     FUserFestivals = QList<QStringList>(Cells.Count());
     for (; query && !query->Eof(); query->Next()) {
@@ -152,9 +153,7 @@ void TDateGrid::LoadFestivals()
 void TDateGrid::LoadMemos()
 {
     std::unique_ptr<TSqlQuery> query;
-    // The month text is formatted here from a date, never typed by the user.
-    FDb.GetSQL(query, QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='")
-                          + MonthKey(DateOf(Date)) + QStringLiteral("' order by F_Date"));
+    FDb.GetSQL(query, MonthMemosSelect(MonthKey(DateOf(Date))));
     for (; query && !query->Eof(); query->Next()) {
         const auto day = StrToDateTime(Trim(query->FieldByName(QStringLiteral("F_Date"))));
         if (!day)

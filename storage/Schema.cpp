@@ -20,13 +20,35 @@ const std::array<TableDefinition, 4>& CalendarTables()
     return tables;
 }
 
-const std::array<QString, 2>& CalendarIndexes()
+const std::array<QString, 4>& CalendarIndexes()
 {
-    static const std::array<QString, 2> indexes{
+    static const std::array<QString, 4> indexes{
         QStringLiteral("create index if not exists RJ_Table_Month on RJ_Table(substr(F_Date,1,7))"),
         QStringLiteral("create index if not exists JR_Table_Date on JR_Table(F_Date)"),
+        QStringLiteral("create index if not exists RJ_Table_Date on RJ_Table(F_Date)"),
+        QStringLiteral("create index if not exists YearPlan_Table_Year on YearPlan_Table(F_Year)"),
     };
     return indexes;
 }
+
+QString MonthMemosSelect(const QString& month)
+{
+    return QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='") + month
+        + QStringLiteral("' order by F_Date");
+}
+
+QString DayMemoSelect(const QString& day) { return QStringLiteral("select * from RJ_Table where F_Date='") + day + u'\''; }
+
+QString DayMemoLinesSelect(const QString& day)
+{
+    return QStringLiteral("select F_Memo from RJ_Table where F_Date='") + day + QStringLiteral("' order by F_ID");
+}
+
+QString YearPlanSelect(const QString& year)
+{
+    return QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + year + u'\'';
+}
+
+QString FestivalsSelect() { return QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"); }
 
 } // namespace almanova

@@ -14,10 +14,19 @@ struct TableDefinition {
 // part of the stored format: SQLite derives each column's affinity from them.
 const std::array<TableDefinition, 4>& CalendarTables();
 
-// Indexes for the two selects the month view runs at every month change: the month's memo marks
-// ("substr(F_Date,1,7)=" would otherwise read every memo ever written) and the festivals in date
-// order. They change no result; a file without them (made by an older version) gets them at its
-// next opening.
-const std::array<QString, 2>& CalendarIndexes();
+// Indexes for the selects the main thread runs: the month's memo marks ("substr(F_Date,1,7)=" would
+// otherwise read every memo ever written), the festivals in date order, the day's memo (also its
+// reminder lines, its update and delete) and the year's plan. They change no result, and older
+// programs read and write a file that has them; a file without them (made by an older version) gets
+// them at its next opening, on the database's thread.
+const std::array<QString, 4>& CalendarIndexes();
+
+// The selects the main thread runs, each answered through an index. The values are formatted by the
+// program itself ("YYYY-MM", "YYYY-MM-DD", "yyyy"), never typed by the user.
+QString MonthMemosSelect(const QString& month);
+QString DayMemoSelect(const QString& day);
+QString DayMemoLinesSelect(const QString& day);
+QString YearPlanSelect(const QString& year);
+QString FestivalsSelect();
 
 } // namespace almanova

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -27,8 +29,7 @@ const QString NotOpen = QStringLiteral("database is not open");
 // How long a statement waits for another connection's lock before it gives up: long enough for
 // another program's transaction, short enough not to look frozen.
 constexpr int BusyTimeoutMs = 3000;
-// At start-up a file still locked after the busy time-out is opened again until this much has passed.
-constexpr qint64 OpenDeadlineMs = 10000;
+// At start-up a file still locked after the busy time-out is opened again until the open deadline.
 constexpr auto OpenRetryPause = std::chrono::milliseconds(100);
 
 bool IsLock(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
@@ -228,6 +229,8 @@ TDbFailure TSqlLiteDB::LastFailure() const
 {
     if (!FDConn)
         return TDbFailure::NotOpen;
+    if (Refused())
+        return TDbFailure::Damaged;
     switch (sqlite3_errcode(FDConn.get()) & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -267,7 +270,8 @@ struct Connection {
 };
 
 // Opens the file and sets the key; flags: SQLite's open flags.
-std::shared_ptr<sqlite3> OpenKeyed(const QByteArray& file, const QByteArray& key, int flags, QString& error)
+std::shared_ptr<sqlite3> OpenKeyed(const QByteArray& file, const QByteArray& key, int flags, QString& error,
+                                   int busyTimeoutMs = BusyTimeoutMs)
 {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &raw, flags, nullptr);
@@ -277,7 +281,7 @@ std::shared_ptr<sqlite3> OpenKeyed(const QByteArray& file, const QByteArray& key
         error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         return nullptr;
     }
-    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
     if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(raw));
         return nullptr;
@@ -303,21 +307,29 @@ bool FirstValue(sqlite3* db, const QString& sql, QString& value, QString& error,
     return true;
 }
 
-// Runs the full check of every page on db: empty when sound, else what is wrong.
+// Runs the full check of every page on db: empty when sound, else what is wrong, in one line (the
+// check lists up to a hundred problems, one a line: the first is said, the others counted).
 QString QuickCheck(sqlite3* db, bool& locked)
 {
     QString verdict, error;
     if (!FirstValue(db, QStringLiteral("PRAGMA quick_check"), verdict, error, locked))
         return error;
-    return verdict == QStringLiteral("ok") ? QString() : QStringLiteral("database disk image is malformed: ") + verdict;
+    if (verdict == QStringLiteral("ok"))
+        return {};
+    const QStringList problems = verdict.split(u'\n', Qt::SkipEmptyParts);
+    QString line = QStringLiteral("database disk image is malformed: ") + problems.value(0).simplified();
+    if (problems.size() > 1)
+        line += QStringLiteral(" (%1 more problems)").arg(problems.size() - 1);
+    return line;
 }
 
 // Connects and sets the key. The key is only tried on the first read: reading the schema, which every
 // statement needs anyway, finds a wrong key or a file that is no database without a scan of the file.
-Connection Connect(const QByteArray& file, const QByteArray& key)
+Connection Connect(const QByteArray& file, const QByteArray& key, int busyTimeoutMs)
 {
     Connection c;
-    std::shared_ptr<sqlite3> conn = OpenKeyed(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.Error);
+    std::shared_ptr<sqlite3> conn
+        = OpenKeyed(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.Error, busyTimeoutMs);
     if (!conn)
         return c;
     QString tables;
@@ -352,14 +364,22 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     const QByteArray key = sPwd.toUtf8();
     QElapsedTimer clock;
     clock.start();
-    Connection c = Connect(file, key);
+    const auto deadline = FOpenDeadline.count();
+    const int busyTimeoutMs = static_cast<int>(std::min<qint64>(BusyTimeoutMs, deadline));
+    Connection c = Connect(file, key, busyTimeoutMs);
     // Another program may hold the file for longer than one time-out, for instance a backup.
-    while (c.Locked && clock.elapsed() < OpenDeadlineMs) {
+    while (c.Locked && clock.elapsed() < deadline) {
         std::this_thread::sleep_for(OpenRetryPause);
-        c = Connect(file, key);
+        c = Connect(file, key, busyTimeoutMs);
     }
-    if (!c.Db)
+    FLockedAtOpen = c.Locked;
+    if (!c.Db) {
+        // The caller tries again while the lock lasts: one line says so, not one per try.
+        if (c.Locked && std::exchange(FLockLogged, true))
+            return false;
         return fail(c.Error);
+    }
+    sqlite3_busy_timeout(c.Db.get(), BusyTimeoutMs);
     // Creating tables writes: a file that lacks some is checked whole first, so that nothing is ever
     // written to a damaged one. A new file is empty and checked at once.
     if (c.Tables < static_cast<int>(CalendarTables().size())) {
@@ -395,9 +415,44 @@ QString TSqlLiteDB::CheckIntegrity(const QString& sDBFile, const QString& sPwd)
         if (locked || interrupted)
             problem.clear();
         FProblem = problem;
+        FDraining = !FQueued.empty();
     }
     FCheckDone.notify_all();
+    RunQueuedWrites();
     return problem;
+}
+
+bool TSqlLiteDB::QueueWrite(std::function<void()> write)
+{
+    std::lock_guard lock(FCheckMutex);
+    if (!FChecking && !FDraining)
+        return false;
+    FQueued.push_back(std::move(write));
+    return true;
+}
+
+bool TSqlLiteDB::Checking() const
+{
+    std::lock_guard lock(FCheckMutex);
+    return FChecking != nullptr;
+}
+
+// On the check's thread, after the verdict; writes queued meanwhile still go behind these.
+void TSqlLiteDB::RunQueuedWrites()
+{
+    for (;;) {
+        std::function<void()> write;
+        {
+            std::lock_guard lock(FCheckMutex);
+            if (FQueued.empty()) {
+                FDraining = false;
+                return;
+            }
+            write = std::move(FQueued.front());
+            FQueued.pop_front();
+        }
+        write();
+    }
 }
 
 void TSqlLiteDB::CancelIntegrityCheck()
@@ -410,10 +465,19 @@ void TSqlLiteDB::CancelIntegrityCheck()
 
 void TSqlLiteDB::Refuse(const QString& problem)
 {
-    if (!FDConn)
-        return;
-    FDConn.reset();
+    {
+        std::lock_guard lock(FCheckMutex);
+        if (!FDConn || FRefused)
+            return;
+        FRefused = true;
+    }
     LogOpenFailure(problem);
+}
+
+bool TSqlLiteDB::Refused() const
+{
+    std::lock_guard lock(FCheckMutex);
+    return FRefused;
 }
 
 bool TSqlLiteDB::Writable()
@@ -426,7 +490,7 @@ bool TSqlLiteDB::Writable()
     }
     if (!problem.isEmpty())
         Refuse(problem);
-    return FDConn != nullptr;
+    return FDConn != nullptr && !Refused();
 }
 
 bool TSqlLiteDB::wLog(const QString& sTxt, const QString& sFileName)
@@ -492,7 +556,8 @@ bool TSqlLiteDB::DOSQL(const QString& sSQL)
 
 bool TSqlLiteDB::DOSQL(const QString& ASQL, const QVariantList& AParams)
 {
-    Writable(); // without a connection the statement fails below and is logged
+    if (!Writable() && FDConn)
+        return false; // refused, and said so once
     QString error;
     StmtPtr stmt = Prepare(FDConn.get(), ASQL, error);
     if (!stmt || !Bind(stmt.get(), AParams, error) || !Execute(FDConn.get(), stmt.get(), error)) {
@@ -502,9 +567,20 @@ bool TSqlLiteDB::DOSQL(const QString& ASQL, const QVariantList& AParams)
     return true;
 }
 
+TDbFailure TSqlLiteDB::Write(const QString& ASQL, const QVariantList& AParams)
+{
+    Writable(); // any wait for the check comes before the connection is held
+    sqlite3_mutex* held = FDConn ? sqlite3_db_mutex(FDConn.get()) : nullptr;
+    sqlite3_mutex_enter(held);
+    const TDbFailure failure = DOSQL(ASQL, AParams) ? TDbFailure::None : LastFailure();
+    sqlite3_mutex_leave(held);
+    return failure;
+}
+
 bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
 {
-    Writable();
+    if (!Writable() && FDConn)
+        return false;
     const QByteArray script = tSQL.join(u'\n').toUtf8();
     char* message = nullptr;
     const int rc = FDConn ? sqlite3_exec(FDConn.get(), script.constData(), nullptr, nullptr, &message)

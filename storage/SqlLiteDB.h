@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -76,26 +79,42 @@ public:
     bool Rollback();
 
     // Connects (creating an empty, encrypted file, private to its owner, when none exists), checks the
-    // password by reading the schema (no scan of the file) and creates the missing tables; a file that
-    // lacks tables is checked whole before they are created. A file locked by another connection is waited for (a few
-    // seconds per try, tried again for some seconds more); every later statement also waits a few
-    // seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
-    // leaves the connection closed and the file's content untouched. Call once per instance. Touches
-    // no QObject, so it may run on another thread before the application object exists.
+    // password by reading the schema (no scan of the file) and creates the missing tables and indexes
+    // (on a large file an index takes a while: call it off the main thread); a file that lacks tables
+    // is checked whole before they are created. A file locked by another connection is waited for (a
+    // few seconds per try, tried again until the open deadline); every later statement also waits a
+    // few seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
+    // leaves the connection closed and the file's content untouched. A file still locked at the
+    // deadline leaves LockedAtOpen set, and Open may be called again; that lock is logged only once.
+    // Touches no QObject, so it may run on another thread before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
-    // Why the connection's last failed call failed; NotOpen without a connection.
+    // The last Open failed on another connection's lock.
+    bool LockedAtOpen() const { return FLockedAtOpen; }
+    // How long Open tries again while the file is locked; zero: one try that does not wait.
+    void SetOpenDeadline(std::chrono::milliseconds deadline) { FOpenDeadline = deadline; }
+    static constexpr std::chrono::milliseconds DefaultOpenDeadline{10000};
+    // Why the connection's last failed call failed; NotOpen without a connection, Damaged once writes
+    // are refused.
     TDbFailure LastFailure() const;
 
     // Checks every page of the open file through a read-only connection of its own (a second key
-    // derivation), so it may run on another thread while this one is used; writes made once the pages
-    // are being read wait for the verdict (on a large file, a save right after start-up waits that long). Returns empty when the file is sound, or could not be checked (locked, cancelled),
-    // else what is wrong; a damaged file is then refused at the next write. Touches no QObject.
+    // derivation), so it may run on another thread while this one is used. Writes made once the pages
+    // are being read would wait for the verdict: QueueWrite hands them to this thread instead, which
+    // runs them once the verdict is in, before it returns. Returns empty when the file is sound, or
+    // could not be checked (locked, cancelled), else what is wrong, in one line; the damaged file is
+    // then refused writes (Refuse) at the next one. Touches no QObject.
     QString CheckIntegrity(const QString& sDBFile, const QString& sPwd);
     // Ends a running check at once, and any later one before it starts (at shutdown). Any thread.
     void CancelIntegrityCheck();
-    // Treats the open file as one that cannot be opened: logs the problem as Open does and closes the
-    // connection, so nothing more is written to it.
+    // While a check runs (or writes queued during it are still waiting), queues write for the check's
+    // thread, which runs the queued writes in order once the verdict is in, and returns true. Else
+    // returns false at once and the caller writes itself. Any thread.
+    bool QueueWrite(std::function<void()> write);
+    // The check is reading the file's pages.
+    bool Checking() const;
+    // Refuses every later write to the open file (damaged): the problem is logged once, as Open logs
+    // it; what can still be read stays readable.
     void Refuse(const QString& problem);
 
     // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8 (a new log is
@@ -111,8 +130,12 @@ public:
     // Runs one statement; true only when that statement itself changed a row. Errors: false, no log.
     bool DOSQL(const QString& sSQL);
     // Runs one statement with AParams bound in order to its parameters (named markers count in the
-    // order of their first appearance). True on success; false after a logged error.
+    // order of their first appearance). True on success; false after a logged error (a refused write
+    // is not logged again).
     bool DOSQL(const QString& ASQL, const QVariantList& AParams);
+    // DOSQL with parameters, and why it failed (None when it did not), as one step: a statement of
+    // another thread cannot come between. Any thread.
+    TDbFailure Write(const QString& ASQL, const QVariantList& AParams);
     // Runs the lines as one script of statements. True on success; false after a logged error.
     bool DOSQLs(const QStringList& tSQL);
     // Opens a select; Q is always set and owned by the caller. Result: Q's end-of-data flag, or false
@@ -126,16 +149,24 @@ private:
     void CreateTables();
     bool ExistObject(const QString& sName, bool viewsOnly);
     QString LastError() const;
-    // Before a write: waits for a running integrity check; false when there is no connection (also
-    // after the check refused the file).
+    // Before a write: waits for a running integrity check; false when there is no connection or
+    // writes are refused (also after the check found damage).
     bool Writable();
+    bool Refused() const;
+    void RunQueuedWrites();
 
     std::shared_ptr<sqlite3> FDConn;
-    std::mutex FCheckMutex;
+    std::chrono::milliseconds FOpenDeadline = DefaultOpenDeadline;
+    bool FLockedAtOpen = false;
+    bool FLockLogged = false;
+    mutable std::mutex FCheckMutex;
     std::condition_variable FCheckDone;
     sqlite3* FChecking = nullptr; // the check's connection while it runs
     bool FCheckCancelled = false;
     QString FProblem;             // what the last check found
+    bool FRefused = false;
+    std::deque<std::function<void()>> FQueued; // writes waiting for the check's verdict
+    bool FDraining = false;                    // the check's thread is running them
 };
 
 } // namespace almanova

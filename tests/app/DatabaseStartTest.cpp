@@ -9,7 +9,10 @@
 #include "storage/IniFile.h"
 #include "tests/support/TempAppDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,16 +89,20 @@ protected:
         ASSERT_TRUE(Holder.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES('x','y')")));
     }
     void Release() { Holder.Rollback(); }
-    void Start(bool show = true)
+    // openDeadline: how long the first opening waits for a lock.
+    void Start(bool show = true, std::chrono::milliseconds openDeadline = TSqlLiteDB::DefaultOpenDeadline)
     {
         // No holiday source: the window fetches nothing from outside the machine.
         WriteIni(QStringLiteral("Holiday"), QStringLiteral("Source"), QString(), Dir.File(QStringLiteral("Almanova.ini")));
         Database = std::make_unique<TDatabaseStart>(
             std::make_unique<TDataMain>(PortablePlaces(Dir.Path()), TDataMain::OpenLater));
+        Database->Data().Db().SetOpenDeadline(openDeadline);
+        Database->SetRetryPause(std::chrono::milliseconds(50));
         Window = std::make_unique<TFrm_ToolBar>(Database->Data().Db(), Database->Data().IniFile(), nullptr,
                                                 Database->IsOpen());
         Database->Report(
-            Window.get(), [this] { Window->DatabaseOpened(); }, [this](const QString&) { Window->DatabaseLost(); });
+            Window.get(), [this] { Window->DatabaseOpened(); }, [this] { Window->DatabaseWaiting(); },
+            [this](const QString&) { Window->DatabaseLost(); });
         Database->StartAfterFirstPaint(*Window, Unpainted);
         if (show)
             Window->show();
@@ -171,9 +178,9 @@ TEST_F(DatabaseStartTest, AWindowNeverPaintedStillOpensTheDatabase)
     EXPECT_TRUE(Database->Data().Db().Connected());
 }
 
-// The first read checks the key; the rest of the file is checked once the month is painted, and
-// damage found then is treated as a file that cannot be opened: logged, refused, left as it is.
-TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesTheFileAndLeavesItUnchanged)
+// The first read checks the key; the rest of the file is checked once the month is painted. Damage
+// found then refuses every write, with one line in the log, and leaves what can be read readable.
+TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesWritesAndKeepsWhatCanBeRead)
 {
     MakeDatabase(Dir, 3000, QDate(2019, 12, 20));
     QByteArray bytes = Dir.Read(QStringLiteral("myData.sdb"));
@@ -192,17 +199,68 @@ TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesTheFileAndLeavesIt
     TForeignObjects foreign;
     Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Database->Data().Db().Connected(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dir.Read(QStringLiteral("Log.txt")).isEmpty(); }, 15000));
+    QTest::qWait(50); // the refusal's repaint
     const QString log = QString::fromUtf8(Dir.Read(QStringLiteral("Log.txt")));
     EXPECT_TRUE(log.contains(QString::fromUtf16(u"创建或打开数据库错误"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(Password));
-    EXPECT_EQ(Hint(20), QString()); // the month shows what a missing database shows
-    // Nothing more is written: a save fails.
+    EXPECT_TRUE(Database->Data().Db().Connected());
+    EXPECT_FALSE(Hint(20).isEmpty()); // the month shows what can be read
+    // Nothing more is written: the save is refused and says why.
     ClickDay(20);
+    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 0")));
     Window->R_Memo->Edt_Memo->setPlainText(QStringLiteral("新的"));
     Window->R_Memo->Btn_SaveMemoClick();
+    EXPECT_EQ(Window->R_Memo->Problem(), QString::fromUtf16(u"保存失败：数据库已损坏"));
     EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("myData.sdb")), bytes);
+}
+
+// A lock held past the first deadline: the thread goes on trying, a day click opens the panel,
+// which says so, and once the lock is gone the database is taken and the marks appear.
+TEST_F(DatabaseStartTest, ALockHeldPastTheDeadlineIsTriedAgainUntilItIsGone)
+{
+    MakeDatabase(Dir, 40, QDate(2019, 12, 20));
+    Lock();
+    Start(true, std::chrono::milliseconds(100));
+    // The lock is logged once the first deadline has passed; the tries go on every 50 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dir.Read(QStringLiteral("Log.txt")).isEmpty(); }, 15000));
+    QTest::qWait(300);
+    ClickDay(3);
+    ASSERT_TRUE(Window->R_Memo->isVisible());
+    EXPECT_EQ(Window->R_Memo->Problem(), TFrm_ToolBar::DatabaseLockedNotice.toString());
+    EXPECT_FALSE(Window->DatabaseOpen());
+    EXPECT_EQ(Hint(3), QString());
+    Window->Btn_NextClick(); // a month click reads nothing meanwhile
+    Window->Btn_PreClick();
+
+    Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
+    EXPECT_TRUE(Database->Data().Db().Connected());
+    EXPECT_FALSE(Hint(3).isEmpty());
+    EXPECT_EQ(Window->R_Memo->Problem(), QString());
+    EXPECT_EQ(Window->R_Memo->MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
+    // One line for the lock; none for the tries or the month clicks.
+    EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")).count("\r\n"), 1);
+    EXPECT_TRUE(Finish());
+}
+
+// The same with the program's own deadline, against another program that holds the file 15 s.
+TEST_F(DatabaseStartTest, ALockHeldFifteenSecondsIsTakenOnceGone)
+{
+    MakeDatabase(Dir, 40, QDate(2019, 12, 20));
+    Lock();
+    Start();
+    QElapsedTimer held;
+    held.start();
+    QTimer::singleShot(15000, [this] { Release(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 40000));
+    EXPECT_GE(held.elapsed(), 14000);
+    EXPECT_TRUE(Database->Data().Db().Connected());
+    EXPECT_FALSE(Hint(3).isEmpty());
+    EXPECT_TRUE(Finish());
 }
 
 // A wrong password or a file that is no database is still found by the opening itself.

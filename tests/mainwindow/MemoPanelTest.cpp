@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
+#include <thread>
 
 namespace almanova {
 namespace {
@@ -343,6 +344,39 @@ TEST_F(MemoPanelTest, FailedInsertSetsNoMarkAndIsTriedAgain)
     Save();
     EXPECT_EQ(Memos("2019-12-20"), QStringList{QStringLiteral("存不进去")});
     EXPECT_EQ(Hint(20), QStringLiteral("1"));
+}
+
+// A save while the file's pages are being checked (the check here waits for another connection's
+// lock) returns at once and says so; the editor stays in use; the check's thread writes it after the
+// verdict and the result comes into the title, the mode and the mark.
+TEST_F(MemoPanelTest, ASaveDuringTheCheckIsWrittenAfterItWithoutWaiting)
+{
+    Start();
+    ClickDay(25);
+    Type(QStringLiteral("检查时写的"));
+    TSqlLiteDB holder;
+    ASSERT_TRUE(holder.Open(Dir.File(QStringLiteral("myData.sdb")), test::TestPassword));
+    holder.DOSQL(QStringLiteral("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(holder.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES('x','y')")));
+    std::thread check([this] { Db.CheckIntegrity(Dir.File(QStringLiteral("myData.sdb")), test::TestPassword); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Db.Checking(); }, 5000));
+
+    Save();
+    EXPECT_TRUE(Db.Checking()); // the click did not wait for the check
+    EXPECT_TRUE(Panel().SavePending());
+    EXPECT_EQ(Panel().Problem(), TMemoPanel::SaveAfterCheck.toString());
+    EXPECT_TRUE(Panel().Edt_Memo->isEnabled());
+    EXPECT_FALSE(Panel().Btn_SaveMemo->isEnabled());
+    EXPECT_EQ(Hint(25), QString());
+
+    holder.Rollback();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().SavePending(); }, 15000));
+    check.join();
+    EXPECT_EQ(Panel().Problem(), QString());
+    EXPECT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_EQ(Hint(25), QStringLiteral("1"));
+    EXPECT_TRUE(Panel().Btn_SaveMemo->isEnabled());
+    EXPECT_EQ(Memos("2019-12-25"), QStringList{QStringLiteral("检查时写的")});
 }
 
 // The memo was stored after the month was built, so its day shows no mark yet: a failed update must

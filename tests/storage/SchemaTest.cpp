@@ -21,28 +21,49 @@ TEST_F(SchemaTest, AFreshFileHoldsExactlyTheFourTables)
               (QStringList{"JR_Table", "Note_Table", "RJ_Table", "YearPlan_Table", "sqlite_sequence"}));
 }
 
-TEST_F(SchemaTest, TheMonthViewsSelectsUseTheirIndexes)
+// Every select the main thread runs, and the writes of a save, is answered through an index: with a
+// million memos a scan of RJ_Table takes seconds.
+TEST_F(SchemaTest, TheMainThreadsStatementsUseTheirIndexes)
 {
-    EXPECT_EQ(Column("select name from sqlite_master where type='index' order by name", "name"),
-              (QStringList{"JR_Table_Date", "RJ_Table_Month"}));
-    const QString memoPlan = Column("explain query plan select F_ID,F_Date from RJ_Table where "
-                                    "substr(F_Date,1,7)='2019-05' order by F_Date", "detail").join(u' ');
-    EXPECT_TRUE(memoPlan.contains("RJ_Table_Month")) << memoPlan.toStdString();
-    const QString festivalPlan =
-        Column("explain query plan select F_Name,F_Type,F_Date from JR_Table order by F_Date", "detail").join(u' ');
-    EXPECT_FALSE(festivalPlan.contains("TEMP B-TREE")) << festivalPlan.toStdString();
+    EXPECT_EQ(Column("select name from sqlite_master where type='index' and sql is not null order by name", "name"),
+              (QStringList{"JR_Table_Date", "RJ_Table_Date", "RJ_Table_Month", "YearPlan_Table_Year"}));
+    const struct {
+        QString Statement;
+        QString Index;
+    } cases[] = {
+        {MonthMemosSelect("2019-05"), "RJ_Table_Month"},
+        {DayMemoSelect("2019-05-07"), "RJ_Table_Date"},
+        {DayMemoLinesSelect("2019-05-07"), "RJ_Table_Date"},
+        {YearPlanSelect("2019"), "YearPlan_Table_Year"},
+        {FestivalsSelect(), "JR_Table_Date"},
+        {"update RJ_Table Set F_Memo='x' where F_Date='2019-05-07'", "RJ_Table_Date"},
+        {"delete from RJ_Table where F_Date='2019-05-07'", "RJ_Table_Date"},
+        {"update YearPlan_Table Set F_Memo='x' where F_Year='2019'", "YearPlan_Table_Year"},
+        {"delete from YearPlan_Table where F_Year='2019'", "YearPlan_Table_Year"},
+    };
+    for (const auto& c : cases) {
+        const QStringList steps = Column("explain query plan " + c.Statement, "detail");
+        const QString plan = steps.join(" | ");
+        EXPECT_TRUE(plan.contains("USING INDEX " + c.Index) || plan.contains("USING COVERING INDEX " + c.Index))
+            << c.Statement.toStdString() << ": " << plan.toStdString();
+        // A step that reads a table reads it through the index, never whole; the festivals are few and
+        // read in the index's order, without sorting.
+        for (const QString& step : steps)
+            EXPECT_TRUE(!step.startsWith("SCAN") || step.contains("USING")) << c.Statement.toStdString() << ": " << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE") && c.Index == "JR_Table_Date") << plan.toStdString();
+    }
 }
 
 TEST_F(SchemaTest, AFileWithoutTheIndexesGetsThemAndKeepsItsRows)
 {
     Db.DOSQL("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"kept", "2019-05-07"});
-    Db.DOSQL("drop index RJ_Table_Month");
-    Db.DOSQL("drop index JR_Table_Date");
+    for (const char* index : {"RJ_Table_Month", "JR_Table_Date", "RJ_Table_Date", "YearPlan_Table_Year"})
+        Db.DOSQL(QString("drop index ") + index);
     TSqlLiteDB reopened;
     ASSERT_TRUE(reopened.Open(Dir.File("myData.sdb"), test::TestPassword));
     std::unique_ptr<TSqlQuery> q;
-    reopened.GetSQL(q, "select count(*) as n from sqlite_master where type='index'");
-    EXPECT_EQ(q->FieldByName("n"), QStringLiteral("2"));
+    reopened.GetSQL(q, "select count(*) as n from sqlite_master where type='index' and sql is not null");
+    EXPECT_EQ(q->FieldByName("n"), QStringLiteral("4"));
     reopened.GetSQL(q, "select F_Memo from RJ_Table where substr(F_Date,1,7)='2019-05'");
     EXPECT_EQ(q->FieldByName("F_Memo"), QStringLiteral("kept"));
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <thread>
 #include <unistd.h>
 
 namespace almanova {
@@ -325,6 +326,133 @@ TEST(SqlLiteDBLockTest, ASaveWaitsForALockHeldOneSecond)
     db.GetSQL(q, QStringLiteral("select F_Memo from RJ_Table"));
     EXPECT_EQ(q->FieldByName(QStringLiteral("F_Memo")), QStringLiteral("saved"));
     EXPECT_EQ(QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))), QString());
+}
+
+// Another connection of this process holding the exclusive lock until Release.
+class TLockHolder {
+public:
+    explicit TLockHolder(const QString& file)
+    {
+        EXPECT_TRUE(FDb.Open(file, TestPassword));
+        FDb.DOSQL(QStringLiteral("BEGIN EXCLUSIVE")); // changes no row, so it says false
+        EXPECT_TRUE(FDb.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES('x','y')")));
+    }
+    void Release() { FDb.Rollback(); }
+
+private:
+    TSqlLiteDB FDb;
+};
+
+// Past the deadline the opening gives up with one line in the log, and says it was a lock: a later
+// try, once the lock is gone, opens the file and adds nothing to the log.
+TEST(SqlLiteDBLockTest, ALockHeldPastTheDeadlineIsLoggedOnceAndTheFileOpensOnceFree)
+{
+    TTempAppDir dir;
+    const QString file = dir.File(QStringLiteral("myData.sdb"));
+    {
+        TSqlLiteDB db;
+        ASSERT_TRUE(db.Open(file, TestPassword));
+    }
+    TLockHolder other(file);
+    TSqlLiteDB db;
+    db.SetOpenDeadline(std::chrono::milliseconds(200));
+    EXPECT_FALSE(db.Open(file, TestPassword));
+    EXPECT_TRUE(db.LockedAtOpen());
+    db.SetOpenDeadline(std::chrono::milliseconds(0));
+    EXPECT_FALSE(db.Open(file, TestPassword));
+    EXPECT_TRUE(db.LockedAtOpen());
+    const QStringList log = QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("locked"))) << log[0].toStdString();
+
+    other.Release();
+    EXPECT_TRUE(db.Open(file, TestPassword));
+    EXPECT_FALSE(db.LockedAtOpen());
+    EXPECT_TRUE(db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {"saved", "2019-05-07"}));
+    EXPECT_EQ(QString::fromUtf8(dir.Read(QStringLiteral("Log.txt"))).count(QStringLiteral("\r\n")), 1);
+}
+
+// A write handed over while the check waits (here for another program's lock) returns at once; the
+// check's thread runs it after the verdict, before the check returns.
+TEST(SqlLiteDBCheckTest, AWriteQueuedDuringTheCheckRunsOnTheChecksThreadAfterIt)
+{
+    TTempAppDir dir;
+    const QString file = dir.File(QStringLiteral("myData.sdb"));
+    TSqlLiteDB db;
+    ASSERT_TRUE(db.Open(file, TestPassword));
+    TLockHolder other(file);
+    std::thread::id checkThread, writeThread;
+    std::thread check([&] {
+        checkThread = std::this_thread::get_id();
+        db.CheckIntegrity(file, TestPassword);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!db.Checking() && clock.elapsed() < 10000)
+        QThread::msleep(5);
+    ASSERT_TRUE(db.Checking());
+    TDbFailure failure = TDbFailure::Other;
+    EXPECT_TRUE(db.QueueWrite([&] {
+        writeThread = std::this_thread::get_id();
+        failure = db.Write(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {"queued", "2019-05-07"});
+    }));
+    EXPECT_EQ(writeThread, std::thread::id()); // not yet: the check still waits
+    other.Release();
+    check.join();
+    EXPECT_EQ(writeThread, checkThread);
+    EXPECT_EQ(failure, TDbFailure::None);
+    EXPECT_FALSE(db.QueueWrite([] {})); // no check: the caller writes itself
+    std::unique_ptr<TSqlQuery> q;
+    db.GetSQL(q, QStringLiteral("select F_Memo from RJ_Table"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("F_Memo")), QStringLiteral("queued"));
+}
+
+// The file's pages are 1024 bytes (the cipher's default); one of them, in the middle of the memos,
+// is overwritten. The check says so in one line, the file is refused every write, and every memo on
+// another page is still read.
+TEST(SqlLiteDBCheckTest, OneDamagedPageKeepsTheOtherRowsReadableAndRefusesWrites)
+{
+    TTempAppDir dir;
+    const QString file = dir.File(QStringLiteral("myData.sdb"));
+    constexpr int Days = 2000;
+    const QDate first(2010, 1, 1);
+    {
+        TSqlLiteDB db;
+        ASSERT_TRUE(db.Open(file, TestPassword));
+        db.StartTransaction();
+        for (int i = 0; i < Days; ++i)
+            db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
+                     {QStringLiteral("memo %1 ").arg(i).repeated(6), first.addDays(i).toString(Qt::ISODate)});
+        db.Commit();
+    }
+    QByteArray bytes = dir.Read(QStringLiteral("myData.sdb"));
+    constexpr qsizetype PageSize = 1024;
+    const qsizetype page = bytes.size() / PageSize / 2;
+    for (qsizetype i = page * PageSize + 100; i < page * PageSize + 164; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    dir.Write(QStringLiteral("myData.sdb"), bytes);
+
+    TSqlLiteDB db;
+    ASSERT_TRUE(db.Open(file, TestPassword));
+    const QString problem = db.CheckIntegrity(file, TestPassword);
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_FALSE(problem.contains(u'\n')) << problem.toStdString();
+    EXPECT_EQ(db.Write(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {"new", "2019-05-07"}),
+              TDbFailure::Damaged);
+    EXPECT_FALSE(db.DOSQL(QStringLiteral("delete from RJ_Table where F_Date=:date"), {first.toString(Qt::ISODate)}));
+    const QByteArray log = dir.Read(QStringLiteral("Log.txt"));
+    EXPECT_EQ(log.count("\r\n"), 1) << log.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(log).contains(QString::fromUtf16(u"创建或打开数据库错误"))) << log.toStdString();
+
+    int readable = 0;
+    for (int i = 0; i < Days; ++i) {
+        std::unique_ptr<TSqlQuery> q;
+        db.GetSQL(q, QStringLiteral("select * from RJ_Table where F_Date='") + first.addDays(i).toString(Qt::ISODate) + u'\'');
+        readable += q->FieldByName(QStringLiteral("F_Memo")).startsWith(QStringLiteral("memo %1 ").arg(i));
+    }
+    EXPECT_LT(readable, Days); // the damaged page is really read
+    EXPECT_GT(readable, Days * 9 / 10); // and only the rows behind that one page are lost
+    EXPECT_EQ(dir.Read(QStringLiteral("myData.sdb")), bytes);
 }
 
 TEST(SqlLiteDBOpenTest, ZeroLengthFileBecomesANewDatabase)
