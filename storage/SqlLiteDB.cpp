@@ -2,8 +2,8 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
-#include "core/PrivateFile.h"
 #include "core/FilePlaces.h"
+#include "core/PrivateFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>
@@ -314,10 +314,10 @@ QString QuickCheck(sqlite3* db, bool& locked)
 
 // Connects and sets the key. The key is only tried on the first read: reading the schema, which every
 // statement needs anyway, finds a wrong key or a file that is no database without a scan of the file.
-Connection Connect(const QByteArray& file, const QByteArray& key)
+Connection Connect(const QByteArray& file, const QByteArray& key, int flags)
 {
     Connection c;
-    std::shared_ptr<sqlite3> conn = OpenKeyed(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.Error);
+    std::shared_ptr<sqlite3> conn = OpenKeyed(file, key, flags, c.Error);
     if (!conn)
         return c;
     QString tables;
@@ -346,17 +346,21 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     if (FDConn)
         return fail(QStringLiteral("the database is already open"));
 
+    // In a folder this run refuses, the file is only read, and never made.
+    const bool readOnly = WriteRefused(sDBFile);
     // A new file is the user's alone from its first byte; SQLite takes an empty file as a new database.
-    MakePrivateFile(sDBFile);
+    if (!readOnly)
+        MakePrivateFile(sDBFile);
     const QByteArray file = QFile::encodeName(sDBFile);
     const QByteArray key = sPwd.toUtf8();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     QElapsedTimer clock;
     clock.start();
-    Connection c = Connect(file, key);
+    Connection c = Connect(file, key, flags);
     // Another program may hold the file for longer than one time-out, for instance a backup.
     while (c.Locked && clock.elapsed() < OpenDeadlineMs) {
         std::this_thread::sleep_for(OpenRetryPause);
-        c = Connect(file, key);
+        c = Connect(file, key, flags);
     }
     if (!c.Db)
         return fail(c.Error);
@@ -369,7 +373,8 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
             return fail(problem);
     }
     FDConn = std::move(c.Db);
-    CreateTables();
+    if (!readOnly)
+        CreateTables();
     return true;
 }
 
