@@ -1,8 +1,9 @@
 #include "storage/AutoRun.h"
 
+#include "core/PrivateFile.h"
+#include "core/RegularFile.h"
 #include "core/Text.h"
 #include "storage/IniFile.h"
-#include "core/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +86,10 @@ void SetAutoRun(const QString& Name, bool Enable, const QString& executablePath)
     // Every start registers again; an entry that already says the same is left as it is (made private
     // as any other of the program's files), so a start writes and syncs nothing.
     const QByteArray bytes = content.toUtf8();
-    QFile current(entry);
-    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes) {
+    QFile current;
+    QString notRegular;
+    if (OpenRegularFile(current, entry, TLinks::Refuse, notRegular) && current.size() == bytes.size()
+        && current.readAll() == bytes) {
         MakePrivateFile(entry);
         return;
     }

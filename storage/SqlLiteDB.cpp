@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/FilePlaces.h"
 #include "core/PrivateFile.h"
+#include "core/RegularFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <thread>
+#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -351,6 +353,12 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     // A new file is the user's alone from its first byte; SQLite takes an empty file as a new database.
     if (!readOnly)
         MakePrivateFile(sDBFile);
+    // SQLite would open a FIFO and wait on it, and take a device or a link for the database.
+    QString notRegular;
+    const int fd = OpenRegularFile(sDBFile, TLinks::Refuse, notRegular);
+    if (fd < 0)
+        return fail(sDBFile + QStringLiteral(": ") + notRegular);
+    ::close(fd);
     const QByteArray file = QFile::encodeName(sDBFile);
     const QByteArray key = sPwd.toUtf8();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

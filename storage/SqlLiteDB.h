@@ -80,7 +80,8 @@ public:
     // lacks tables is checked whole before they are created. A file locked by another connection is waited for (a few
     // seconds per try, tried again for some seconds more); every later statement also waits a few
     // seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
-    // leaves the connection closed and the file's content untouched.
+    // leaves the connection closed and the file's content untouched. Anything but a regular file in the
+    // database's place (a link, a FIFO, a device, a folder) is refused and logged without waiting on it.
     // In a folder this run refuses (WriteRefused) the file is opened read-only and nothing is created.
     // Call once per instance. Touches no QObject, so it may run on another thread before the
     // application object exists.
