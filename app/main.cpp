@@ -82,13 +82,18 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
     const QString executable = ExecutablePath(argc > 0 ? argv[0] : "Almanova");
 
-    // A second instance leaves before it opens, reads or writes any file of the first.
-    TSingleInstance instance;
-    if (!instance.TryLock(ApplicationTitle(executable)))
-        return 0;
-    PROBE_MARK("lock");
-
+    // A second instance leaves before it opens, reads or writes any file of the first. Without a
+    // private runtime folder the lock lies in the data folder, so the places come first.
     const TFilePlaces places = StartupPlaces(executable);
+    SetFilePlaces(places);
+    TSingleInstance instance;
+    if (!instance.TryLock(ApplicationTitle(executable))) {
+        if (instance.Problem().isEmpty())
+            return 0;
+        std::fprintf(stderr, "%s\n", instance.Problem().toLocal8Bit().constData());
+        return 1;
+    }
+    PROBE_MARK("lock");
 
     // Opening the database is mostly the password's key derivation: it runs on a thread of its own
     // once the month is first painted. The settings file is read here. Declared before the window, so

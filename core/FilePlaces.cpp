@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace almanova {
 namespace {
@@ -47,6 +51,10 @@ bool MakePrivateFolder(const QString& path, QString& error)
             return false;
         }
     }
+    // Another user's folder is left as it is (root could change it); it is refused afterwards.
+    struct stat st {};
+    if (::stat(QFile::encodeName(clean).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return true;
     if (::chmod(QFile::encodeName(clean).constData(), 0700) != 0) {
         error = QStringLiteral("cannot make the folder %1 private: %2").arg(clean, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -59,11 +67,45 @@ bool CanWrite(const QString& path)
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
-TFilePlaces& StoredPlaces()
+// A group only the user is in: the user's primary group, named after the user, with no other members
+// listed (the usual private group of each user).
+bool IsPrivateGroup(gid_t gid)
 {
-    static TFilePlaces places;
-    return places;
+    const uid_t uid = ::geteuid();
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+    passwd user {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &user, buffer.data(), buffer.size(), &found) != 0 || !found || user.pw_gid != gid)
+        return false;
+    const QByteArray name = user.pw_name;
+    size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> groupBuffer(static_cast<size_t>(size > 0 ? size : 16384));
+    group entry {};
+    group* foundGroup = nullptr;
+    if (::getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &foundGroup) != 0 || !foundGroup
+        || name != entry.gr_name)
+        return false;
+    for (char** member = entry.gr_mem; member && *member; ++member) {
+        if (name != *member)
+            return false;
+    }
+    return true;
 }
+
+struct TStored {
+    std::mutex Mutex;
+    TFilePlaces Places;
+    QStringList Refused; // cleaned folders, each ending in "/"
+};
+
+TStored& Stored()
+{
+    static TStored stored;
+    return stored;
+}
+
+QString Cleaned(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 } // namespace
 
@@ -105,8 +147,31 @@ bool MakeFolders(const TFilePlaces& places, QString& error)
     return MakePrivateFolder(places.Settings, error) && MakePrivateFolder(places.Data, error);
 }
 
+QString ForeignFolderProblem(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return {};
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("the folder %1 belongs to another user").arg(folder);
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !IsPrivateGroup(st.st_gid)))
+        return QStringLiteral("other users can write to the folder %1").arg(folder);
+    return {};
+}
+
 QString ReadOnlyProblem(const TFilePlaces& places)
 {
+    QStringList foreign;
+    for (const QString& folder : {places.Settings, places.Data}) {
+        const QString problem = ForeignFolderProblem(folder);
+        if (!problem.isEmpty() && !foreign.contains(problem))
+            foreign << problem;
+    }
+    QString refused;
+    if (!foreign.isEmpty())
+        refused = QStringLiteral("Almanova does not write where another user could reach its files: %1; settings, "
+                                 "memos, festivals and notes will not be saved there; the stored ones are shown.")
+                      .arg(foreign.join(QStringLiteral(", ")));
     const QString ini = places.Settings + SettingsFileName;
     const QString db = places.Data + DatabaseFileName;
     QStringList readOnly;
@@ -118,17 +183,43 @@ QString ReadOnlyProblem(const TFilePlaces& places)
     if (!CanWrite(places.Data))
         readOnly << places.Data;
     if (readOnly.isEmpty())
-        return {};
-    return QStringLiteral("Almanova cannot write to %1: settings, memos, festivals and notes will not be saved; "
-                          "the stored ones are kept and shown.")
-        .arg(readOnly.join(QStringLiteral(", ")));
+        return refused;
+    const QString cannot = QStringLiteral("Almanova cannot write to %1: settings, memos, festivals and notes will "
+                                          "not be saved; the stored ones are kept and shown.")
+                               .arg(readOnly.join(QStringLiteral(", ")));
+    return refused.isEmpty() ? cannot : refused + u' ' + cannot;
 }
 
 TFilePlaces FilePlaces()
 {
-    const TFilePlaces& places = StoredPlaces();
-    return places.Data.isEmpty() ? PortablePlaces(QCoreApplication::applicationDirPath()) : places;
+    TStored& stored = Stored();
+    const std::lock_guard lock(stored.Mutex);
+    return stored.Places.Data.isEmpty() ? PortablePlaces(QCoreApplication::applicationDirPath()) : stored.Places;
 }
-void SetFilePlaces(const TFilePlaces& places) { StoredPlaces() = places; }
+
+void SetFilePlaces(const TFilePlaces& places)
+{
+    QStringList refused;
+    for (const QString& folder : {places.Settings, places.Data}) {
+        if (!folder.isEmpty() && !ForeignFolderProblem(folder).isEmpty())
+            refused << Cleaned(folder) + u'/';
+    }
+    TStored& stored = Stored();
+    const std::lock_guard lock(stored.Mutex);
+    stored.Places = places;
+    stored.Refused = refused;
+}
+
+bool WriteRefused(const QString& path)
+{
+    const QString cleaned = Cleaned(path);
+    TStored& stored = Stored();
+    const std::lock_guard lock(stored.Mutex);
+    for (const QString& folder : stored.Refused) {
+        if ((cleaned + u'/').startsWith(folder))
+            return true;
+    }
+    return false;
+}
 
 } // namespace almanova

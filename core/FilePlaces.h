@@ -49,12 +49,22 @@ TProgramFolder InspectProgramFolder(const QString& folder, const QString& instal
 // Returns false with a readable reason when a folder cannot be made.
 bool MakeFolders(const TFilePlaces& places, QString& error);
 
-// A sentence saying which of the places cannot be written to (the settings file, the database or its
-// folder), so that saves will fail; empty when everything can be written.
+// Why a folder is no place for the user's files: it belongs to another user, or another user can write
+// in it (it is open to everyone, or to a group that is not the user's own), and could have left links or
+// files of theirs there. Empty for a folder of the user's own, and for one that does not exist.
+QString ForeignFolderProblem(const QString& folder);
+
+// A sentence saying which of the places are refused (see ForeignFolderProblem) or cannot be written to
+// (the settings file, the database or its folder), so that saves will fail; empty when everything can be
+// written.
 QString ReadOnlyProblem(const TFilePlaces& places);
 
-// The places of this run. Until set, the portable places of the executable's folder.
+// The places of this run. Until set, the portable places of the executable's folder. Setting them
+// refuses the settings and data folders that are foreign (ForeignFolderProblem) at that moment: the
+// program reads what they hold and writes nothing in them, as in a folder it cannot write to.
 TFilePlaces FilePlaces();
 void SetFilePlaces(const TFilePlaces& places);
+// Whether path lies in a refused folder of this run (or below one): nothing may be written there.
+bool WriteRefused(const QString& path);
 
 } // namespace almanova

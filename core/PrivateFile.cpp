@@ -1,7 +1,8 @@
 #include "core/PrivateFile.h"
 
+#include "core/FilePlaces.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -45,18 +46,6 @@ bool MakePrivate(int fd)
     return ::fchmod(fd, st.st_mode & OwnerBits) == 0;
 }
 
-// The file a write lands on: a symbolic link is followed, so the link stays a link.
-QByteArray TargetOf(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return QFile::encodeName(target);
-    }
-    return QFile::encodeName(fileName);
-}
-
 void SyncDirectoryOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -72,13 +61,20 @@ void SyncDirectoryOf(const QByteArray& path)
 
 bool ReplaceFile(const QString& fileName, const QByteArray& content)
 {
-    const QByteArray target = TargetOf(fileName);
+    if (WriteRefused(fileName))
+        return false;
+    const QByteArray target = QFile::encodeName(fileName);
     mode_t mode = PrivateMode;
     struct stat st {};
-    if (::stat(target.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || ::access(target.constData(), W_OK) != 0)
+    // A link in the file's place is replaced itself: what it points to is no file of ours.
+    if (::lstat(target.constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            if (::access(target.constData(), W_OK) != 0)
+                return false;
+            mode = st.st_mode & OwnerBits;
+        } else if (!S_ISLNK(st.st_mode)) {
             return false;
-        mode = st.st_mode & OwnerBits;
+        }
     } else if (errno != ENOENT) {
         return false;
     }
@@ -100,8 +96,11 @@ bool ReplaceFile(const QString& fileName, const QByteArray& content)
 
 bool AppendToFile(const QString& fileName, const QByteArray& content)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                          PrivateMode);
+    if (WriteRefused(fileName))
+        return false;
+    // Never through a link, and never waiting for the reader of a FIFO.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, PrivateMode);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -123,14 +122,21 @@ bool AppendToFile(const QString& fileName, const QByteArray& content)
 
 bool MakePrivateFile(const QString& fileName)
 {
+    if (WriteRefused(fileName))
+        return false;
     const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateMode);
+    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateMode);
     if (fd >= 0)
         return ::close(fd) == 0;
-    struct stat st {};
-    if (errno != EEXIST || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (errno != EEXIST)
         return false;
-    return (st.st_mode & 077) == 0 || ::chmod(path.constData(), st.st_mode & OwnerBits) == 0;
+    fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && MakePrivate(fd);
+    ::close(fd);
+    return ok;
 }
 
 } // namespace almanova

@@ -1,6 +1,7 @@
 #include "holidays/HolidayFeed.h"
 
 #include "core/Clock.h"
+#include "core/FilePlaces.h"
 #include "core/PrivateFile.h"
 #include "core/Text.h"
 #include "holidays/HolidayStore.h"
@@ -74,7 +75,8 @@ bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& re
     bool applied = ParseHolidayYear(reply, year, &error).has_value();
     if (applied) {
         const QString path = HolidayFilePath(dataFolder, year);
-        applied = QDir().mkpath(QFileInfo(path).absolutePath()) && ReplaceFile(path, reply);
+        // Not even the folder is made in a folder this run refuses.
+        applied = !WriteRefused(path) && QDir().mkpath(QFileInfo(path).absolutePath()) && ReplaceFile(path, reply);
         if (applied)
             DateByClock(path);
         else

@@ -1,5 +1,6 @@
 #include "holidays/HolidayYear.h"
 
+#include "core/RegularFile.h"
 #include "core/Text.h"
 
 #include <QFile>
@@ -117,8 +118,12 @@ std::optional<THolidayYear> ReadHolidayFile(const QString& path, int year, QStri
     QFile file(path);
     QString reason;
     std::optional<THolidayYear> document;
-    if (!file.open(QIODevice::ReadOnly))
-        reason = file.errorString();
+    // A built-in year is a resource; a cached one is the program's own file, which a FIFO or a link in
+    // its place must not stand for.
+    const bool opened = path.startsWith(u':') ? file.open(QIODevice::ReadOnly)
+                                              : OpenRegularFile(file, path, TLinks::Refuse, reason);
+    if (!opened)
+        reason = reason.isEmpty() ? file.errorString() : reason;
     else  // one byte more than allowed is enough to refuse an oversized file without reading all of it
         document = ParseHolidayYear(file.read(kMaxHolidayFileBytes + 1), year, &reason);
     if (!document && error)

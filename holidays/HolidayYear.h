@@ -38,8 +38,9 @@ inline constexpr qsizetype kMaxHolidayNameLength = 32;
 // no control or format characters). Otherwise std::nullopt and, when asked, the reason in *error.
 std::optional<THolidayYear> ParseHolidayYear(const QByteArray& document, int year, QString* error = nullptr);
 
-// ParseHolidayYear on a file's content; a missing, unreadable or oversized file is refused too. The
-// reason starts with the path.
+// ParseHolidayYear on a file's content; a missing, unreadable or oversized file is refused too, and so
+// is anything but a regular file (a link, a FIFO, a device, a folder), without waiting on it. The
+// reason starts with the path. Paths starting with ":" are the built-in resources.
 std::optional<THolidayYear> ReadHolidayFile(const QString& path, int year, QString* error = nullptr);
 
 } // namespace almanova

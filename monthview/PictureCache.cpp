@@ -1,5 +1,10 @@
 #include "monthview/PictureCache.h"
 
+#include "core/FilePlaces.h"
+#include "core/RegularFile.h"
+#include "storage/SqlLiteDB.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -8,7 +13,7 @@ namespace almanova {
 QImage TPictureCache::Load(const QString& path)
 {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
+    if (path.isEmpty() || !info.exists()) {
         FPictures.Remove(path);
         return {};
     }
@@ -19,9 +24,17 @@ QImage TPictureCache::Load(const QString& path)
         cached && cached->Size == size && cached->Modified == modified && cached->Changed == changed)
         return cached->Image;
 
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+    // The paint must never wait: a FIFO or a device chosen as the picture is refused, once while it stays.
+    QFile file;
+    QString problem;
+    QImage image;
+    if (OpenRegularFile(file, path, TLinks::Follow, problem)) {
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        image = reader.read();
+    } else {
+        TSqlLiteDB::wLog(QStringLiteral(" Err:[图片不能读取: %1: %2]").arg(path, problem), LogFileName);
+    }
     // Premultiplied pixels are what the painter blends fastest.
     if (!image.isNull())
         image.convertTo(QImage::Format_ARGB32_Premultiplied);

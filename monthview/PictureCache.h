@@ -13,7 +13,8 @@ namespace almanova {
 // shown is always what the file holds.
 class TPictureCache {
 public:
-    // The picture in the file; a null image when the file is missing, unreadable or no picture.
+    // The picture in the file; a null image when the file is missing, unreadable or no picture. What is
+    // no regular file (a FIFO, a device, a folder) is never waited on: it is logged once and not shown.
     QImage Load(const QString& path);
     // Ends a paint: forgets the pictures it did not load.
     void Prune() { FPictures.Prune(); }

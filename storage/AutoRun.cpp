@@ -2,6 +2,7 @@
 
 #include "core/PrivateFile.h"
 #include "core/Product.h"
+#include "core/RegularFile.h"
 #include "storage/IniFile.h"
 
 #include <QCoreApplication>
@@ -94,8 +95,10 @@ void SetAutoRun(const QString& Name, bool Enable, const QString& executablePath)
     // An entry that already says the same is left as it is (made private as any other of the
     // program's files): nothing is written or synced.
     const QByteArray bytes = content.toUtf8();
-    QFile current(entry);
-    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes) {
+    QFile current;
+    QString notRegular;
+    if (OpenRegularFile(current, entry, TLinks::Refuse, notRegular) && current.size() == bytes.size()
+        && current.readAll() == bytes) {
         MakePrivateFile(entry);
         return;
     }

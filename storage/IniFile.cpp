@@ -1,10 +1,15 @@
 #include "storage/IniFile.h"
 
-#include "core/Text.h"
+#include "core/FilePlaces.h"
 #include "core/PrivateFile.h"
+#include "core/RegularFile.h"
+#include "core/Text.h"
+#include "storage/SqlLiteDB.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVector>
+#include <mutex>
 #include <optional>
 
 namespace almanova {
@@ -26,11 +31,32 @@ struct Content {
     QVector<Line> Lines;
 };
 
+// The file is read at every lookup: a refusal is logged when it differs from the last one, not each time.
+void LogRefusal(const QString& fileName, const QString& problem)
+{
+    static std::mutex mutex;
+    static QString last;
+    const QString line = QStringLiteral(" Err:[设置文件不能读取: %1: %2]").arg(fileName, problem);
+    {
+        const std::lock_guard lock(mutex);
+        if (line == last)
+            return;
+        last = line;
+    }
+    TSqlLiteDB::wLog(line, LogFileName);
+}
+
 Content ReadContent(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {!file.exists(), {}};
+    QFile file;
+    QString problem;
+    if (!OpenRegularFile(file, fileName, TLinks::Refuse, problem)) {
+        const QFileInfo info(fileName);
+        if (!info.exists() && !info.isSymLink())
+            return {true, {}}; // no file yet: every key reads as missing
+        LogRefusal(fileName, problem);
+        return {false, {}};
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {false, {}};

@@ -2,8 +2,9 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
-#include "core/PrivateFile.h"
 #include "core/FilePlaces.h"
+#include "core/PrivateFile.h"
+#include "core/RegularFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 #include <sqlcipher/sqlite3.h>
@@ -325,11 +327,10 @@ QString QuickCheck(sqlite3* db, bool& locked)
 
 // Connects and sets the key. The key is only tried on the first read: reading the schema, which every
 // statement needs anyway, finds a wrong key or a file that is no database without a scan of the file.
-Connection Connect(const QByteArray& file, const QByteArray& key, int busyTimeoutMs)
+Connection Connect(const QByteArray& file, const QByteArray& key, int flags, int busyTimeoutMs)
 {
     Connection c;
-    std::shared_ptr<sqlite3> conn
-        = OpenKeyed(file, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c.Error, busyTimeoutMs);
+    std::shared_ptr<sqlite3> conn = OpenKeyed(file, key, flags, c.Error, busyTimeoutMs);
     if (!conn)
         return c;
     QString tables;
@@ -358,19 +359,29 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     if (FDConn)
         return fail(QStringLiteral("the database is already open"));
 
+    // In a folder this run refuses, the file is only read, and never made.
+    const bool readOnly = WriteRefused(sDBFile);
     // A new file is the user's alone from its first byte; SQLite takes an empty file as a new database.
-    MakePrivateFile(sDBFile);
+    if (!readOnly)
+        MakePrivateFile(sDBFile);
+    // SQLite would open a FIFO and wait on it, and take a device or a link for the database.
+    QString notRegular;
+    const int fd = OpenRegularFile(sDBFile, TLinks::Refuse, notRegular);
+    if (fd < 0)
+        return fail(sDBFile + QStringLiteral(": ") + notRegular);
+    ::close(fd);
     const QByteArray file = QFile::encodeName(sDBFile);
     const QByteArray key = sPwd.toUtf8();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     QElapsedTimer clock;
     clock.start();
     const auto deadline = FOpenDeadline.count();
     const int busyTimeoutMs = static_cast<int>(std::min<qint64>(BusyTimeoutMs, deadline));
-    Connection c = Connect(file, key, busyTimeoutMs);
+    Connection c = Connect(file, key, flags, busyTimeoutMs);
     // Another program may hold the file for longer than one time-out, for instance a backup.
     while (c.Locked && clock.elapsed() < deadline) {
         std::this_thread::sleep_for(OpenRetryPause);
-        c = Connect(file, key, busyTimeoutMs);
+        c = Connect(file, key, flags, busyTimeoutMs);
     }
     FLockedAtOpen = c.Locked;
     if (!c.Db) {
@@ -389,7 +400,8 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
             return fail(problem);
     }
     FDConn = std::move(c.Db);
-    CreateTables();
+    if (!readOnly)
+        CreateTables();
     return true;
 }
 

@@ -86,7 +86,10 @@ public:
     // few seconds for a lock. A wrong password, a file that is no database or a damaged one is logged,
     // leaves the connection closed and the file's content untouched. A file still locked at the
     // deadline leaves LockedAtOpen set, and Open may be called again; that lock is logged only once.
-    // Touches no QObject, so it may run on another thread before the application object exists.
+    // Anything but a regular file in the database's place (a link, a FIFO, a device, a folder) is
+    // refused and logged without waiting on it. In a folder this run refuses (WriteRefused) the file is
+    // opened read-only and nothing is created. Touches no QObject, so it may run on another thread
+    // before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
     bool Connected() const { return FDConn != nullptr; }
     // The last Open failed on another connection's lock.

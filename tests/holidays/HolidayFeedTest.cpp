@@ -147,6 +147,28 @@ TEST(HolidayFeed, AFailedWriteKeepsTheOldFile)
     EXPECT_TRUE(empty.Files().isEmpty());
 }
 
+// A link in the cache to another file of the user: the reply replaces the link, never what it points to.
+TEST(HolidayFeed, AReplyReplacesALinkInTheCacheNotTheFileItPointsTo)
+{
+    THolidayFolder folder;
+    const QString other = folder.Path() + QStringLiteral("other.txt");
+    const QByteArray otherContent = "the user's own file\n";
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(otherContent);
+    file.close();
+    QDir().mkpath(folder.Path() + QStringLiteral("holidays"));
+    ASSERT_TRUE(QFile::link(other, folder.File(2026)));
+
+    const QByteArray reply = HolidayDocument(2026, {{"国庆节", "2026-10-01", true}});
+    EXPECT_TRUE(ApplyHolidayReply(folder.Path(), 2026, reply, folder.Log()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), otherContent);
+    EXPECT_FALSE(QFileInfo(folder.File(2026)).isSymLink());
+    EXPECT_EQ(folder.ReadYear(2026), reply);
+    EXPECT_EQ(folder.Files(), QStringList{QStringLiteral("2026.json")});
+}
+
 TEST(HolidayFeed, TheCachedFileIsPrivate)
 {
     THolidayFolder folder;

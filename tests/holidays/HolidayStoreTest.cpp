@@ -1,6 +1,10 @@
 #include "holidays/HolidayStore.h"
 
+#include "core/Clock.h"
+#include "holidays/HolidayFeed.h"
+
 #include "tests/holidays/HolidayTestSupport.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,27 @@ TEST(HolidayStore, ARefusedCachedFileIsLoggedAndTheBuiltInYearAnswers)
         EXPECT_EQ(store.Lookup(QDate(2026, 10, 12)).Mark, THolidayMark::None) << content.constData();
         ASSERT_EQ(folder.Logged.size(), 1) << content.constData();
         EXPECT_TRUE(folder.Logged[0].contains(QStringLiteral("2026.json"))) << Utf8(folder.Logged[0]);
+    }
+}
+
+// A FIFO, a device or a folder in the cache is refused with a log line, and nothing waits on it: the
+// grid asks the store while it paints.
+TEST(HolidayStore, ACachedFileThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    for (const auto& c : test::SpecialCases) {
+        SCOPED_TRACE(c.Name);
+        THolidayFolder folder;
+        const QString fifo = test::MakeSpecial(folder.File(2026), c.Kind);
+        const THolidayStore store(folder.Path(), folder.Log());
+        THolidayMark mark = THolidayMark::None;
+        EXPECT_TRUE(test::FinishesWithoutWaiting([&] { mark = store.Lookup(QDate(2026, 10, 1)).Mark; }, fifo));
+        EXPECT_EQ(mark, THolidayMark::OffDay); // the built-in year answers
+        ASSERT_EQ(folder.Logged.size(), 1);
+        EXPECT_TRUE(folder.Logged[0].contains(QStringLiteral("2026.json"))) << Utf8(folder.Logged[0]);
+        bool due = false;
+        const TScopedClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
+        EXPECT_TRUE(test::FinishesWithoutWaiting([&] { due = HolidayYearsToFetch(folder.Path()).contains(2026); }, fifo));
+        EXPECT_TRUE(due);
     }
 }
 

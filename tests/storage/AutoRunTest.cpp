@@ -2,6 +2,8 @@
 
 #include "core/Product.h"
 #include "storage/IniFile.h"
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/TempAppDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,6 +148,24 @@ TEST_F(AutoRunTest, AFailedWriteReturnsNormally)
     blocker.close();
     SetAutoRun("Almanova", true, "/opt/Almanova");
     EXPECT_FALSE(IsAutoRun("Almanova"));
+}
+
+// Every start registers again: a FIFO in the entry's place must not hold the start up.
+TEST_F(AutoRunTest, AFifoInTheEntrysPlaceIsNotWaitedOn)
+{
+    const test::TTempAppDir log; // the refusal's log line lands here
+    const QString fifo = test::MakeSpecial(Entry("Almanova"), test::TSpecial::Fifo);
+    bool registered = true;
+    EXPECT_TRUE(test::FinishesWithoutWaiting(
+        [&] {
+            SetAutoRun("Almanova", true, "/opt/Almanova");
+            registered = IsAutoRun("Almanova");
+        },
+        fifo));
+    EXPECT_FALSE(registered);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Entry("Almanova")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

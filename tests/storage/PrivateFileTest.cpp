@@ -137,7 +137,30 @@ TEST_F(PrivateFileTest, NewFilesAreTheOwnersAloneAndStricterModesStay)
     EXPECT_EQ(ModeOf(database), 0600u);
 }
 
-TEST(ReplaceFileTest, RefusesWhatIsNoPlainFileAndFollowsALink)
+// A link in place of one of the program's files (left by another user, a tool, an old copy): the file it
+// points to stays byte for byte and keeps its mode, whichever writer comes.
+TEST_F(PrivateFileTest, NoWriterWritesThroughALink)
+{
+    const QString other = Dir.File(QStringLiteral("someone-elses.txt"));
+    const QByteArray otherContent = "not the program's\n";
+    for (const Writer& writer : Writers) {
+        WriteAll(other, otherContent);
+        SetMode(other, 0644);
+        const QString path = Dir.File(QString::fromLatin1(writer.File));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(other, path)) << writer.Name;
+        writer.Write(Dir.Path(), QStringLiteral("written"));
+        EXPECT_EQ(ReadAll(other), otherContent) << writer.Name;
+        EXPECT_EQ(ModeOf(other), 0644u) << writer.Name;
+        QFile::remove(path);
+    }
+    ASSERT_TRUE(QFile::link(other, Dir.File(QStringLiteral("myData.sdb"))));
+    EXPECT_FALSE(MakePrivateFile(Dir.File(QStringLiteral("myData.sdb"))));
+    EXPECT_EQ(ModeOf(other), 0644u);
+}
+
+TEST(ReplaceFileTest, ReplacesALinkItselfAndRefusesWhatIsNoPlainFile)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("real.ini"));
@@ -145,8 +168,21 @@ TEST(ReplaceFileTest, RefusesWhatIsNoPlainFileAndFollowsALink)
     WriteAll(target, "old");
     ASSERT_TRUE(QFile::link(target, link));
     EXPECT_TRUE(ReplaceFile(link, "new"));
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadAll(target), QByteArrayLiteral("new"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(link), QByteArrayLiteral("new"));
+    EXPECT_EQ(ModeOf(link), 0600u);
+    EXPECT_EQ(ReadAll(target), QByteArrayLiteral("old"));
+
+    // A link to nowhere creates nothing where it points.
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
+    const QString dangling = dir.filePath(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(nowhere, dangling));
+    EXPECT_FALSE(AppendToFile(dangling, "x"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_TRUE(ReplaceFile(dangling, "new"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_EQ(ReadAll(dangling), QByteArrayLiteral("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 3) << "a temporary file was left";
 
     QDir().mkdir(dir.filePath(QStringLiteral("folder")));
     EXPECT_FALSE(ReplaceFile(dir.filePath(QStringLiteral("folder")), "x"));
