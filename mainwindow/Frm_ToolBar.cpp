@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QtMath>
 #include <utility>
 
 namespace almanova {
@@ -306,15 +307,20 @@ void TFrm_ToolBar::FormClose()
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
 
+// Beside the days, never over them: the month buttons at the calendar's sides, left and right of the
+// day columns, and the notes button in the place of the grid where no day stands.
 void TFrm_ToolBar::PlaceMonthButtons()
 {
-    const int w = R_ToolBar->width();
-    const int h = R_ToolBar->height();
-    const int left = FDateGrid ? FDateGrid->iLeft : 20;
-    // In the window's coordinates, from the calendar's size.
-    Btn_Next->move(w - left, (h - Btn_Next->height()) / 2 + 5);
-    Btn_Pre->move(left - Btn_Pre->width() + 4, Btn_Next->y());
-    Btn_Now->move(w - Btn_Now->width() - 10, h - Btn_Now->height() - 9);
+    if (!FDateGrid)
+        return;
+    const QPoint calendar = R_ToolBar->pos();
+    const TRectF days = FDateGrid->DaysArea();
+    const int y = (R_ToolBar->height() - Btn_Next->height()) / 2 + 5;
+    Btn_Pre->move(calendar.x() + qFloor(days.Left) - Btn_Pre->width(), y);
+    Btn_Next->move(calendar.x() + qCeil(days.Right), y);
+    const TRectF notes = FDateGrid->NotesPlace();
+    const QPointF centre((notes.Left + notes.Right) / 2, (notes.Top + notes.Bottom) / 2);
+    Btn_Now->move(calendar + (centre - QPointF(Btn_Now->width(), Btn_Now->height()) / 2).toPoint());
     Btn_Pre->raise();
     Btn_Next->raise();
     Btn_Now->raise();
