@@ -39,6 +39,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QtMath>
+#include <algorithm>
 #include <utility>
 
 namespace almanova {
@@ -245,7 +246,8 @@ void TFrm_ToolBar::FormShow()
     FDateGrid->Init(Now());
     PlaceMonthButtons();
 
-    resize(WindowWidth, ScreenArea().height() - 100);
+    FStripHeight = ScreenArea().height() - 100;
+    resize(WindowWidth, FStripHeight);
     StackPanels();
     WhenDatabaseOpen([this] { Reminders->Start(); });
 }
@@ -336,13 +338,31 @@ void TFrm_ToolBar::SetCalendarOpacity(qreal opacity)
 
 void TFrm_ToolBar::StackPanels()
 {
-    int y = Margin + R_ToolBar->height();
-    for (TShape* panel : {static_cast<TShape*>(R_Memo), static_cast<TShape*>(R_Box)}) {
-        if (panel->isHidden())
+    struct TPanel {
+        TShape* Shape;
+        int Height;
+        int Least;
+    };
+    const TPanel panels[] = {{R_Memo, TMemoPanel::PanelHeight, TMemoPanel::LeastHeight},
+                             {R_Box, TSettingsPanel::PanelHeight, TSettingsPanel::LeastHeight}};
+    const int calendarBottom = Margin + R_ToolBar->height();
+    int needed = calendarBottom;
+    for (const TPanel& panel : panels) {
+        if (!panel.Shape->isHidden())
+            needed += Margin + panel.Height + Margin;
+    }
+    const QRect screen = ScreenArea();
+    const int below = screen.y() + screen.height() - y();
+    resize(width(), std::max(FStripHeight, std::min(needed, below)));
+
+    int top = calendarBottom;
+    for (const TPanel& panel : panels) {
+        if (panel.Shape->isHidden())
             continue;
-        y += Margin;
-        panel->setGeometry(Margin, y, width() - 2 * Margin, panel->height());
-        y += panel->height() + Margin;
+        top += Margin;
+        const int height = std::clamp(this->height() - top - Margin, panel.Least, panel.Height);
+        panel.Shape->setGeometry(Margin, top, width() - 2 * Margin, height);
+        top += height + Margin;
     }
 }
 
@@ -391,6 +411,7 @@ void TFrm_ToolBar::Txt_TitleMouseDown()
 
 void TFrm_ToolBar::DragFinished()
 {
+    StackPanels(); // the room below the window's new place
     if (!FSelectAfterDrag)
         return;
     FSelectAfterDrag = false;
