@@ -45,7 +45,7 @@ public:
 
     // Places on the surface. The days of any month lie within DaysArea; the last week row holds at most
     // its first two days, so the rest of it is free: the year line stands there, and the window puts its
-    // notes button in the place of the row's last day.
+    // notes button in the row's last column.
     TRectF DaysArea() const;
     TRectF YearLinePlace() const;
     TRectF NotesPlace() const;
