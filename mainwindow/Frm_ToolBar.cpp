@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QtMath>
+#include <algorithm>
 #include <utility>
 
 namespace almanova {
@@ -248,7 +250,8 @@ void TFrm_ToolBar::FormShow()
     Day->Start();
     PlaceMonthButtons();
 
-    resize(WindowWidth, ScreenArea().height() - 100);
+    FStripHeight = ScreenArea().height() - 100;
+    resize(WindowWidth, FStripHeight);
     StackPanels();
     WhenDatabaseOpen([this] { Reminders->Start(); });
 }
@@ -322,15 +325,20 @@ void TFrm_ToolBar::FormClose()
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
 
+// Beside the days, never over them: the month buttons at the calendar's sides, left and right of the
+// day columns, and the notes button in the place of the grid where no day stands.
 void TFrm_ToolBar::PlaceMonthButtons()
 {
-    const int w = R_ToolBar->width();
-    const int h = R_ToolBar->height();
-    const int left = FDateGrid ? FDateGrid->iLeft : 20;
-    // In the window's coordinates, from the calendar's size.
-    Btn_Next->move(w - left, (h - Btn_Next->height()) / 2 + 5);
-    Btn_Pre->move(left - Btn_Pre->width() + 4, Btn_Next->y());
-    Btn_Now->move(w - Btn_Now->width() - 10, h - Btn_Now->height() - 9);
+    if (!FDateGrid)
+        return;
+    const QPoint calendar = R_ToolBar->pos();
+    const TRectF days = FDateGrid->DaysArea();
+    const int y = (R_ToolBar->height() - Btn_Next->height()) / 2 + 5;
+    Btn_Pre->move(calendar.x() + qFloor(days.Left) - Btn_Pre->width(), y);
+    Btn_Next->move(calendar.x() + qCeil(days.Right), y);
+    const TRectF notes = FDateGrid->NotesPlace();
+    const QPointF centre((notes.Left + notes.Right) / 2, (notes.Top + notes.Bottom) / 2);
+    Btn_Now->move(calendar + (centre - QPointF(Btn_Now->width(), Btn_Now->height()) / 2).toPoint());
     Btn_Pre->raise();
     Btn_Next->raise();
     Btn_Now->raise();
@@ -346,13 +354,31 @@ void TFrm_ToolBar::SetCalendarOpacity(qreal opacity)
 
 void TFrm_ToolBar::StackPanels()
 {
-    int y = Margin + R_ToolBar->height();
-    for (TShape* panel : {static_cast<TShape*>(R_Memo), static_cast<TShape*>(R_Box)}) {
-        if (panel->isHidden())
+    struct TPanel {
+        TShape* Shape;
+        int Height;
+        int Least;
+    };
+    const TPanel panels[] = {{R_Memo, TMemoPanel::PanelHeight, TMemoPanel::LeastHeight},
+                             {R_Box, TSettingsPanel::PanelHeight, TSettingsPanel::LeastHeight}};
+    const int calendarBottom = Margin + R_ToolBar->height();
+    int needed = calendarBottom;
+    for (const TPanel& panel : panels) {
+        if (!panel.Shape->isHidden())
+            needed += Margin + panel.Height + Margin;
+    }
+    const QRect screen = ScreenArea();
+    const int below = screen.y() + screen.height() - y();
+    resize(width(), std::max(FStripHeight, std::min(needed, below)));
+
+    int top = calendarBottom;
+    for (const TPanel& panel : panels) {
+        if (panel.Shape->isHidden())
             continue;
-        y += Margin;
-        panel->setGeometry(Margin, y, width() - 2 * Margin, panel->height());
-        y += panel->height() + Margin;
+        top += Margin;
+        const int height = std::clamp(this->height() - top - Margin, panel.Least, panel.Height);
+        panel.Shape->setGeometry(Margin, top, width() - 2 * Margin, height);
+        top += height + Margin;
     }
 }
 
@@ -419,6 +445,7 @@ void TFrm_ToolBar::Txt_TitleMouseDown()
 
 void TFrm_ToolBar::DragFinished()
 {
+    StackPanels(); // the room below the window's new place
     if (!FSelectAfterDrag)
         return;
     FSelectAfterDrag = false;

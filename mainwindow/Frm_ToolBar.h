@@ -93,7 +93,10 @@ public:
     void RefreshMonth(TDateTime CurDate);
     // Repaints the calendar (after a change of the cells or of the look).
     void RepaintCalendar();
-    // Lays the panels out from the top: a hidden panel gives its room to the next one.
+    // Lays the panels out from the top: a hidden panel gives its room to the next one. For the panels on
+    // show the window grows below the calendar as far as the screen allows, and a panel that still does
+    // not fit is made lower (its controls scroll or give way); with none on show the window is the
+    // strip it was made at the show.
     void StackPanels();
     // The month buttons fade in as the calendar fades out, never below 0.2.
     void SetCalendarOpacity(qreal opacity);
@@ -185,6 +188,7 @@ private:
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;
     QMenu* FPopupMenu = nullptr;
+    int FStripHeight = 0; // the window's height with no panel on show
     bool FShown = false;
     bool FClosed = false;
     bool FDatabaseOpen = true;

@@ -86,7 +86,10 @@ signals:
     void TitlePressed();
 
 public:
+    // The height the panel has where the screen allows; on a small screen it may be lower, down to
+    // LeastHeight, and the editor gives way.
     static constexpr int PanelHeight = 239;
+    static constexpr int LeastHeight = 100;
     static constexpr int SpinDuration = 300; // ms
 
     // The controls, built when the panel is first opened (null until then): a panel that is never

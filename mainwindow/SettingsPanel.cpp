@@ -2,6 +2,7 @@
 
 #include "mainwindow/CaptionSlider.h"
 #include "mainwindow/ColorComboBox.h"
+#include "mainwindow/PanelPage.h"
 #include "monthview/DateGrid.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 
 namespace almanova {
 namespace {
@@ -80,28 +82,30 @@ void TSettingsPanel::BuildControls()
 {
     FControls = std::make_unique<TControls>();
     TControls& c = *FControls;
-    c.Btn_Save = NewToolButton(this, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
+    c.Page = new TPanelPage(*this, PanelHeight);
+    QWidget* page = c.Page->Page();
+    c.Btn_Save = NewToolButton(page, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
     c.Btn_Save->setText(QStringLiteral("X"));
     connect(c.Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
 
-    c.TB_TMD = Slider(this, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
-    c.TB_YF = Slider(this, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
-    c.TB_XQ = Slider(this, QStringLiteral("TB_XQ"), QStringLiteral("星期透明度"));
-    c.TB_NL = Slider(this, QStringLiteral("TB_NL"), QStringLiteral("农历透明度"));
+    c.TB_TMD = Slider(page, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
+    c.TB_YF = Slider(page, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
+    c.TB_XQ = Slider(page, QStringLiteral("TB_XQ"), QStringLiteral("星期透明度"));
+    c.TB_NL = Slider(page, QStringLiteral("TB_NL"), QStringLiteral("农历透明度"));
     connect(c.TB_TMD, &QSlider::valueChanged, this, &TSettingsPanel::TB_TMDTracking);
     connect(c.TB_YF, &QSlider::valueChanged, this, &TSettingsPanel::TB_YFTracking);
     connect(c.TB_XQ, &QSlider::valueChanged, this, &TSettingsPanel::TB_XQTracking);
     connect(c.TB_NL, &QSlider::valueChanged, this, &TSettingsPanel::TB_NLTracking);
 
-    c.Label7 = NewLabel(this, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
-    c.Label8 = NewLabel(this, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
-    c.Label9 = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
-    c.Label10 = NewLabel(this, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
-    c.Label11 = NewLabel(this, QStringLiteral("Label11"), QStringLiteral("背景图片"));
-    c.Cmb_XQ = ColorBox(this, QStringLiteral("Cmb_XQ"));
-    c.Cmb_YF = ColorBox(this, QStringLiteral("Cmb_YF"));
-    c.Cmb_GL = ColorBox(this, QStringLiteral("Cmb_GL"));
-    c.Cmb_NL = ColorBox(this, QStringLiteral("Cmb_NL"));
+    c.Label7 = NewLabel(page, QStringLiteral("Label7"), QStringLiteral("星期字体颜色"));
+    c.Label8 = NewLabel(page, QStringLiteral("Label8"), QStringLiteral("月份字体颜色"));
+    c.Label9 = NewLabel(page, QStringLiteral("Label9"), QStringLiteral("公历字体颜色"));
+    c.Label10 = NewLabel(page, QStringLiteral("Label10"), QStringLiteral("农历字体颜色"));
+    c.Label11 = NewLabel(page, QStringLiteral("Label11"), QStringLiteral("背景图片"));
+    c.Cmb_XQ = ColorBox(page, QStringLiteral("Cmb_XQ"));
+    c.Cmb_YF = ColorBox(page, QStringLiteral("Cmb_YF"));
+    c.Cmb_GL = ColorBox(page, QStringLiteral("Cmb_GL"));
+    c.Cmb_NL = ColorBox(page, QStringLiteral("Cmb_NL"));
     // A choice made without opening the list (keys, wheel) is applied too, so the calendar always
     // shows what the save would store.
     const std::pair<TColorComboBox*, void (TSettingsPanel::*)()> closers[] = {
@@ -115,29 +119,30 @@ void TSettingsPanel::BuildControls()
         connect(box, &QComboBox::activated, this, handler);
     }
 
-    c.Edt_BackFile = new QLineEdit(this);
+    c.Edt_BackFile = new QLineEdit(page);
     c.Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
     c.Edt_BackFile->setReadOnly(true);
     OnLeftClick(*c.Edt_BackFile, [this] { Edt_BackFileClick(); });
-    c.SpeedButton1 = new QToolButton(this);
+    c.SpeedButton1 = new QToolButton(page);
     c.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     c.SpeedButton1->setText(QStringLiteral("X"));
     connect(c.SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
 
     // The behaviour boxes show the state kept so far; ticking them here acts on nothing.
-    c.Chk_Auto = CheckBox(this, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
-    c.Chk_Weather = CheckBox(this, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
-    c.Chk_Top = CheckBox(this, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
+    c.Chk_Auto = CheckBox(page, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
+    c.Chk_Weather = CheckBox(page, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
+    c.Chk_Top = CheckBox(page, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
     c.Chk_Auto->setChecked(FStartAtLogin);
     c.Chk_Weather->setChecked(FWeather);
     c.Chk_Top->setChecked(FStayOnTop);
     connect(c.Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
     connect(c.Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
     connect(c.Chk_Weather, &QCheckBox::toggled, this, &TSettingsPanel::SetWeather);
-    c.Chk_Holidays = CheckBox(this, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
-    c.Chk_Monday = CheckBox(this, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
+    c.Chk_Holidays = CheckBox(page, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
+    c.Chk_Monday = CheckBox(page, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
     connect(c.Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
     connect(c.Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
+    connect(c.Page, &TPanelPage::Resized, this, &TSettingsPanel::LayOutControls);
     LayOutControls();
 }
 
@@ -333,18 +338,22 @@ void TSettingsPanel::resizeEvent(QResizeEvent* event)
 {
     TShape::resizeEvent(event);
     if (FControls)
-        LayOutControls();
+        FControls->Page->setGeometry(rect());
 }
 
 void TSettingsPanel::LayOutControls()
 {
     const TControls& c = *FControls;
+    const QWidget& page = *c.Page->Page();
+    // A scroll bar takes its width from the page's right side: the lines' controls give way there.
+    const int width = page.width();
+    const int controlWidth = std::min(ColorBoxWidth, width - ControlLeft);
     // Rows from the top: the save button's line, four sliders, five labelled lines.
-    c.Btn_Save->move(width() - 10 - c.Btn_Save->width(), RowGap);
+    c.Btn_Save->move(width - 10 - c.Btn_Save->width(), RowGap);
     int y = RowGap + TopLineHeight;
     for (TCaptionSlider* slider : {c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL}) {
         y += RowGap;
-        slider->setGeometry(RowLeft, y, width() - 2 * RowLeft, SliderHeight);
+        slider->setGeometry(RowLeft, y, width - 2 * RowLeft, SliderHeight);
         y += SliderHeight;
     }
     const std::pair<QLabel*, QWidget*> lines[] = {
@@ -352,20 +361,21 @@ void TSettingsPanel::LayOutControls()
     for (const auto& [label, control] : lines) {
         y += RowGap;
         label->setGeometry(RowLeft, y, ControlLeft - RowLeft, LineHeight);
-        control->setGeometry(ControlLeft, y, ColorBoxWidth, LineHeight);
+        control->setGeometry(ControlLeft, y, controlWidth, LineHeight);
         y += LineHeight;
     }
     // The picture's box and its "X" together are as wide as a colour box, so both fit the panel.
-    c.Edt_BackFile->resize(ColorBoxWidth - ClearButtonWidth, LineHeight);
+    c.Edt_BackFile->resize(controlWidth - ClearButtonWidth, LineHeight);
     c.SpeedButton1->setGeometry(c.Edt_BackFile->geometry().right() + 1, c.Edt_BackFile->y(), ClearButtonWidth, LineHeight);
 
     // Two lines of check boxes at the bottom, 17 high, 5 apart, the lower one 10 above the bottom edge:
     // the three behaviours, then the holiday marks and the week's first day.
-    const int bottomLine = height() - 10 - CheckLineHeight;
+    const int bottomLine = page.height() - 10 - CheckLineHeight;
     const int line = bottomLine - RowGap - CheckLineHeight;
     c.Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
     c.Chk_Weather->setGeometry(c.Chk_Auto->geometry().right() + 1 + CheckGap, line, 100, CheckLineHeight);
-    c.Chk_Top->setGeometry(c.Chk_Weather->geometry().right() + 1 + CheckGap, line, 57, CheckLineHeight);
+    const int topLeft = c.Chk_Weather->geometry().right() + 1 + CheckGap;
+    c.Chk_Top->setGeometry(topLeft, line, std::min(57, width - topLeft), CheckLineHeight);
     c.Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
     c.Chk_Monday->setGeometry(c.Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
 }

@@ -16,6 +16,7 @@ namespace almanova {
 
 class TCaptionSlider;
 class TColorComboBox;
+class TPanelPage;
 class TDateGrid;
 class TSettings;
 
@@ -27,7 +28,10 @@ class TSettingsPanel : public TShape {
     Q_OBJECT
 
 public:
+    // The height that shows every row; on a small screen the panel may be lower, down to LeastHeight,
+    // and its rows scroll.
     static constexpr int PanelHeight = 331;
+    static constexpr int LeastHeight = 60;
 
     // The settings must outlive the panel.
     TSettingsPanel(const TSettings& settings, QWidget* parent);
@@ -66,6 +70,7 @@ public:
     // The panel's controls, built when the panel is first opened or first asked for: a panel that is
     // never opened costs the start-up nothing.
     struct TControls {
+        TPanelPage* Page = nullptr; // the scrolling page all the others stand on
         QToolButton* Btn_Save = nullptr;
         TCaptionSlider* TB_TMD = nullptr;
         TCaptionSlider* TB_YF = nullptr;

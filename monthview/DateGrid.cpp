@@ -54,6 +54,23 @@ TRectF TDateGrid::CellRect(int column, int row) const
                   static_cast<float>(iTop + iCellHeight * (row + 1))};
 }
 
+TRectF TDateGrid::DaysArea() const
+{
+    const TRectF first = CellRect(0, 1);
+    const TRectF last = CellRect(iCols - 1, iRows - 1);
+    return TRectF{first.Left, first.Top, last.Right, last.Bottom};
+}
+
+// Four weeks and a day make 29 days, so a month of at most 31 has no more than two in the last row.
+TRectF TDateGrid::YearLinePlace() const
+{
+    const TRectF from = CellRect(2, iRows - 1);
+    const TRectF to = CellRect(iCols - 2, iRows - 1);
+    return TRectF{from.Left, from.Top, to.Right, to.Bottom};
+}
+
+TRectF TDateGrid::NotesPlace() const { return CellRect(iCols - 1, iRows - 1); }
+
 // Sunday is 0 in QDate's dayOfWeek() % 7.
 int TDateGrid::ColumnOf(const QDate& date) const { return (date.dayOfWeek() % 7 - FFirstDay + 7) % 7; }
 

@@ -43,6 +43,13 @@ public:
     // Paints one cell; DrawGrid calls it inside its scene.
     void DrawCell(const AbmCell& Cell);
 
+    // Places on the surface. The days of any month lie within DaysArea; the last week row holds at most
+    // its first two days, so the rest of it is free: the year line stands there, and the window puts its
+    // notes button in the row's last column.
+    TRectF DaysArea() const;
+    TRectF YearLinePlace() const;
+    TRectF NotesPlace() const;
+
     // The plain-text description of the day under the point (see DayDescription), with every user
     // festival of that day; empty where no day cell is.
     QString DayTooltipAt(float X, float Y) const;

@@ -4,6 +4,7 @@
 #include "core/FilePlaces.h"
 #include "core/Clock.h"
 #include "monthview/Canvas.h"
+#include "monthview/CellPlaces.h"
 #include "monthview/DayText.h"
 #include "monthview/SongFont.h"
 #include "monthview/WeatherPicture.h"
@@ -19,10 +20,8 @@ constexpr TAlphaColor MemoStarColor = 0xFFFF0000;
 constexpr TAlphaColor OffDayBadgeColor = 0xFFE0201B;
 constexpr TAlphaColor WorkdayBadgeColor = 0xFF6B6B6B;
 constexpr TAlphaColor BadgeTextColor = 0xFFFFFFFF;
-constexpr float BadgeSize = 13;
-constexpr float BadgeTextSize = 10;
-// The year line sits this far below the grid's centre, where the month number's digits end.
-constexpr float YearLineOffset = 52;
+constexpr float BadgeTextSize = 8;
+constexpr float StarSize = 10;
 constexpr float YearLineSize = 12;
 
 QRectF Area(float left, float top, float right, float bottom) { return QRectF(QPointF(left, top), QPointF(right, bottom)); }
@@ -65,11 +64,12 @@ void TDateGrid::DrawGrid()
     CanvasX.SetFont(SongFamily, 140, true);
     CanvasX.FillText(Area(iLeft, iTop, iLeft + iWidth, iTop + iHeight), QString::number(DateOf(Date).month()), true,
                      YFtmd, TTextAlign::Center, TTextAlign::Center);
-    // The year in small type just below the month number's digits, in its colour and opacity.
-    const float yearTop = iTop + iHeight / 2.0f + YearLineOffset;
+    // The year in small type at the foot of the grid, where no day ever stands; it is read like the lunar
+    // texts, in their colour and opacity.
+    CanvasX.SetFill(NLColor);
     CanvasX.SetFont(SongFamily, YearLineSize, true);
-    CanvasX.FillText(Area(iLeft, yearTop, iLeft + iWidth, yearTop + YearLineSize * 1.5f), YearLine(Date), false, YFtmd,
-                     TTextAlign::Center, TTextAlign::Center);
+    const TRectF year = YearLinePlace();
+    CanvasX.FillText(Area(year.Left, year.Top, year.Right, year.Bottom), YearLine(Date), false, NLtmd, TTextAlign::Center, TTextAlign::Center);
 
     const QDate today = CurrentDate();
     for (const AbmCell& cell : Cells.Items)
@@ -81,56 +81,49 @@ void TDateGrid::DrawGrid()
 
 void TDateGrid::DrawCell(const AbmCell& Cell) { PaintCell(Cell, CurrentDate()); }
 
-// Layers from bottom to top: ring, weather icon, today disc, day number, lunar text, memo star,
-// holiday badge.
+// Layers from bottom to top: ring, weather picture, today disc, day number, lunar text, memo star,
+// holiday badge; each mark in a place of its own (CellPlaces).
 void TDateGrid::PaintCell(const AbmCell& Cell, const QDate& today)
 {
-    const TRectF& r = Cell.Rect;
-    const float w = r.Width();
-    const float h = r.Height();
-    const QRectF whole = Area(r.Left, r.Top, r.Right, r.Bottom);
+    const TCellPlaces places = CellPlaces(Cell.Rect);
 
     if (Cell.Select)
-        CanvasX.DrawEllipse(whole, 1);
+        CanvasX.DrawEllipse(places.Ring, 1);
 
     if (IsPictureName(Cell.Weather)) {
         const QImage icon = FPictures.Load(WeatherIconPath(Cell.Weather));
         if (!icon.isNull())
-            CanvasX.DrawBitmap(icon, WholePicture(icon), Area(r.Left, r.Top, r.Left + w / 2, r.Top + h / 2), 1, false);
+            CanvasX.DrawBitmap(icon, WholePicture(icon), places.Weather, 1, false);
     }
 
     if (DateOf(Cell.Date) == today) {
         CanvasX.SetFill(TodayDiscColor);
-        CanvasX.FillEllipse(whole, 0.2f);
+        CanvasX.FillEllipse(places.Whole, 0.2f);
     }
 
     // A user festival shows only as a blue day number; its name is not painted.
     CanvasX.SetFill(Cell.Caption.isEmpty() ? GLColor : FestivalDayColor);
     CanvasX.SetFont(SongFamily, 16, true);
-    CanvasX.FillText(whole, QString::number(Cell.ID), true, 0.8f, TTextAlign::Center, TTextAlign::Center);
+    CanvasX.FillText(places.Number, QString::number(Cell.ID), true, 0.8f, TTextAlign::Center, TTextAlign::Center);
 
     CanvasX.SetFill(NLColor);
     CanvasX.SetFont(SongFamily, 10, true);
-    CanvasX.FillText(Area(r.Left, r.Top + h * 2 / 3, r.Right, r.Bottom), LunarCellText(Cell.Date), true, NLtmd,
-                     TTextAlign::Center, TTextAlign::Center);
+    CanvasX.FillText(places.Lunar, LunarCellText(Cell.Date), true, NLtmd, TTextAlign::Center, TTextAlign::Center);
 
     if (!Cell.Hint.isEmpty()) {
         CanvasX.SetFill(MemoStarColor);
-        CanvasX.SetFont(SongFamily, 11, true);
-        CanvasX.FillText(Area(r.Left + w / 2, r.Top, r.Right, r.Top + h / 2), QStringLiteral("★"), true, 1,
-                         TTextAlign::Trailing, TTextAlign::Leading);
+        CanvasX.SetFont(SongFamily, StarSize, true);
+        CanvasX.FillText(places.Star, QStringLiteral("★"), true, 1, TTextAlign::Center, TTextAlign::Center);
     }
 
-    // In the top-left corner, over the weather picture.
     const THolidayMark mark = HolidayOf(Cell).Mark;
     if (mark != THolidayMark::None) {
-        const QRectF badge = Area(r.Left + 1, r.Top + 1, r.Left + 1 + BadgeSize, r.Top + 1 + BadgeSize);
         CanvasX.SetFill(mark == THolidayMark::OffDay ? OffDayBadgeColor : WorkdayBadgeColor);
-        CanvasX.FillEllipse(badge, 1);
+        CanvasX.FillEllipse(places.Badge, 1);
         CanvasX.SetFill(BadgeTextColor);
         CanvasX.SetFont(SongFamily, BadgeTextSize, true);
-        CanvasX.FillText(badge, mark == THolidayMark::OffDay ? QStringLiteral("休") : QStringLiteral("班"), false, 1,
-                         TTextAlign::Center, TTextAlign::Center);
+        CanvasX.FillText(places.Badge, mark == THolidayMark::OffDay ? QStringLiteral("休") : QStringLiteral("班"), false,
+                         1, TTextAlign::Center, TTextAlign::Center);
     }
 }
 

@@ -2,7 +2,7 @@
 // two of them (A at the upper left, B smaller at the lower right). Usage: almanova_picgen <directory>
 //
 // Each picture is drawn in a 100 x 100 design space and rendered at 48 x 48 pixels on a transparent
-// background; the month view scales it down into the upper-left quarter of a day cell (about 19 x 17).
+// background; the month view scales it down into its place above a day's number (10 x 10).
 #include <QColor>
 #include <QDir>
 #include <QImage>

@@ -85,7 +85,7 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
     window.Menu_SetClick();
     EXPECT_TRUE(box.Controls().Chk_Holidays->isChecked());
     EXPECT_FALSE(box.Controls().Chk_Monday->isChecked());
-    EXPECT_GT(RedCorner(5), 20);
+    EXPECT_GT(RedCorner(5), 15);
 
     QTest::mouseClick(box.Controls().Chk_Holidays, Qt::LeftButton);
     EXPECT_LT(RedCorner(5), 5);
@@ -150,7 +150,7 @@ TEST_F(NextYearFile, AppearsAfterTheNextDailyFetch)
     SetClock(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
     window.Holidays->Timer_HolidayTimer();  // the daily tick
     ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 4 && window.Holidays->IsIdle(); }, 5000));
-    EXPECT_GT(RedCorner(1), 20);
+    EXPECT_GT(RedCorner(1), 15);
     const QString tooltip = window.DateGrid()->DayTooltipAt(Cells().Items.GetItem(0).Rect.Left + 17,
                                                             Cells().Items.GetItem(0).Rect.Top + 17);
     EXPECT_TRUE(tooltip.contains(QStringLiteral("元旦 放假"))) << tooltip.toStdString();

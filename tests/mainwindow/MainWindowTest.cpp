@@ -311,12 +311,32 @@ TEST_F(MainWindowTest, MonthButtonsNeverFadeOut)
     }
 }
 
-TEST_F(MainWindowTest, ButtonsStandAtTheCalendarsSides)
+// The month buttons at the calendar's sides and the notes button inside it, none of them on a day:
+// in the months whose days reach the last column of the fifth and sixth week rows (31 October,
+// 29 August, 31 January 2026), with the week from Sunday and from Monday, where today's ring runs along
+// the edge of a last-column cell.
+TEST_F(MainWindowTest, ButtonsStandAtTheCalendarsSidesAndOnNoDay)
 {
     TFrm_ToolBar& window = Start();
-    EXPECT_EQ(window.Btn_Next->geometry(), QRect(254, 98, 18, 60));
-    EXPECT_EQ(window.Btn_Pre->geometry(), QRect(6, 98, 18, 60));
-    EXPECT_EQ(window.Btn_Now->geometry(), QRect(232, 206, 32, 32));
+    EXPECT_EQ(window.Btn_Pre->geometry(), QRect(3, 98, 18, 60));
+    EXPECT_EQ(window.Btn_Next->geometry(), QRect(259, 98, 18, 60));
+    const QRect calendar = window.R_ToolBar->geometry();
+    for (QToolButton* button : {window.Btn_Pre, window.Btn_Next, window.Btn_Now})
+        EXPECT_TRUE(calendar.contains(button->geometry())) << button->objectName().toStdString();
+    for (const int firstDay : {0, 1}) {
+        window.DateGrid()->SetFirstDay(firstDay);
+        for (const QDate& month : {QDate(2026, 10, 1), QDate(2026, 8, 1), QDate(2026, 1, 1), QDate(2026, 3, 1)}) {
+            window.RefreshMonth(EncodeDate(month));
+            for (const AbmCell& cell : window.DateGrid()->Cells.Items) {
+                const QRectF day = QRectF(QPointF(cell.Rect.Left, cell.Rect.Top), QPointF(cell.Rect.Right, cell.Rect.Bottom))
+                                       .translated(calendar.topLeft());
+                for (QToolButton* button : {window.Btn_Pre, window.Btn_Next, window.Btn_Now})
+                    EXPECT_FALSE(day.intersects(QRectF(button->geometry())))
+                        << button->objectName().toStdString() << " on " << DayKey(DateOf(cell.Date)).toStdString()
+                        << (firstDay == 1 ? ", Monday first" : "");
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, MenuHoldsItsSevenEntries)

@@ -239,14 +239,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
             FixtureFrom(QDate(2019, 12, 15))}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.Name; });
 
-// Reddish pixels in the upper left quarter of a day, where the month view puts the icon (also under
+// Reddish pixels in the band above a day's number, where the month view puts the icon (also under
 // today's grey disc).
 int RedIconPixels(const QImage& calendar, const TFrm_ToolBar& window, int day)
 {
     const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
     int count = 0;
-    for (int y = qCeil(r.Top); y < r.Top + r.Height() / 2; ++y) {
-        for (int x = qCeil(r.Left); x < r.Left + r.Width() / 2; ++x) {
+    for (int y = qCeil(r.Top); y < r.Top + r.Height() * 2 / 7; ++y) {
+        for (int x = qCeil(r.Left); x < r.Right; ++x) {
             const QColor c = calendar.pixelColor(x, y);
             count += c.alpha() > 200 && c.red() > 150 && c.green() < 100 && c.blue() < 100;
         }
@@ -271,7 +271,7 @@ TEST_F(WeatherFeedTest, ADescriptionLeavingThePictureDirectoryIsShownButLoadsNot
     FetchNow();
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "../../x"}, {"2019-12-16", "晴"}}));
     const QImage calendar = window.R_ToolBar->grab().toImage();
-    EXPECT_GT(RedIconPixels(calendar, window, 16), 50); // a picture in pic/ is drawn
+    EXPECT_GT(RedIconPixels(calendar, window, 16), 60); // a picture in pic/ is drawn
     EXPECT_EQ(RedIconPixels(calendar, window, 15), 0);
 
     const TRectF r = window.DateGrid()->Cells.Items.GetItem(14).Rect;

@@ -67,7 +67,8 @@ protected:
     TScopedClock Clock{QDateTime(QDate(2019, 5, 15), QTime(10, 30))};
 };
 
-// Every mark at once on today's cell, layered ring, icon, disc, number, lunar text, star.
+// Every mark at once on today's cell, layered ring, icon, disc, number, lunar text, star; the marks in
+// the band above the number: the picture in its middle, the star at its right.
 TEST_F(Paint, CellWithEveryMark)
 {
     WritePicture(Dir.File(QStringLiteral("pic/小雨.png")), 20, 16, Qt::cyan);
@@ -78,22 +79,23 @@ TEST_F(Paint, CellWithEveryMark)
 
     const float top = 106;
     const float bottom = 141;
+    const float third = 34.0f / 3;
     const QString whole = R(120, top, 154, bottom);
     const QStringList expected{
-        QStringLiteral("DrawEllipse %1 1").arg(whole),
-        QStringLiteral("DrawBitmap 20x16 from (0,0)-(20,16) to %1 1 smooth").arg(R(120, top, 137, top + 17.5f)),
+        QStringLiteral("DrawEllipse %1 1").arg(R(120.5f, top + 0.5f, 153.5f, bottom - 0.5f)),
+        QStringLiteral("DrawBitmap 20x16 from (0,0)-(20,16) to %1 1 smooth").arg(R(132, top, 142, top + 10)),
         QStringLiteral("SetFill FF808080"),
         QStringLiteral("FillEllipse %1 0.2").arg(whole),
         QStringLiteral("SetFill FF0000FF"),
         QStringLiteral("SetFont 宋体 16 bold"),
-        QStringLiteral("FillText %1 \"15\" wrap 0.8 center center").arg(whole),
+        QStringLiteral("FillText %1 \"15\" wrap 0.8 center center").arg(R(120, top + 10, 154, bottom - 10)),
         QStringLiteral("SetFill FF00AA00"),
         QStringLiteral("SetFont 宋体 10 bold"),
         QStringLiteral("FillText %1 \"%2\" wrap 0.6 center center")
             .arg(R(120, top + 35.0f * 2 / 3, 154, bottom), LunarCellText(Day(2019, 5, 15))),
         QStringLiteral("SetFill FFFF0000"),
-        QStringLiteral("SetFont 宋体 11 bold"),
-        QStringLiteral("FillText %1 \"★\" wrap 1 trailing leading").arg(R(137, top, 154, top + 17.5f)),
+        QStringLiteral("SetFont 宋体 10 bold"),
+        QStringLiteral("FillText %1 \"★\" wrap 1 center center").arg(R(120 + 2 * third, top + 0.5f, 154, top + 10.5f)),
     };
     EXPECT_EQ(CellCalls(15), expected);
 }
@@ -102,11 +104,10 @@ TEST_F(Paint, PlainCellHasNumberAndLunarTextOnly)
 {
     Grid.Init(Day(2019, 5, 1));
     const QStringList calls = CellCalls(2);  // Thursday, week row 1
-    const QString whole = R(20 + 34 * 4 - 2, 36, 20 + 34 * 5 - 2, 71);
     const QStringList expected{
         QStringLiteral("SetFill FF000000"),
         QStringLiteral("SetFont 宋体 16 bold"),
-        QStringLiteral("FillText %1 \"2\" wrap 0.8 center center").arg(whole),
+        QStringLiteral("FillText %1 \"2\" wrap 0.8 center center").arg(R(20 + 34 * 4 - 2, 46, 20 + 34 * 5 - 2, 61)),
         QStringLiteral("SetFill FF00AA00"),
         QStringLiteral("SetFont 宋体 10 bold"),
         QStringLiteral("FillText %1 \"%2\" wrap 0.6 center center")
@@ -173,8 +174,9 @@ TEST_F(Paint, MonthNumberHasNoLeadingZero)
     EXPECT_TRUE(GridCalls().contains(QStringLiteral("FillText (20,1)-(260,249) \"1\" wrap 0.3 center center")));
 }
 
-// Right after the month number, in its colour and opacity: the year in small type below the digits.
-TEST_F(Paint, YearLineFollowsTheMonthNumber)
+// Right after the month number, in the lunar texts' colour and opacity: the year in small type in the
+// last week row, from its third column to its sixth, where no day ever stands.
+TEST_F(Paint, YearLineStandsInTheLastRowsFreePlace)
 {
     struct TCase {
         TDateTime Month;
@@ -189,9 +191,9 @@ TEST_F(Paint, YearLineFollowsTheMonthNumber)
                                    .arg(DateOf(c.Month).month());
         const qsizetype at = calls.indexOf(number);
         ASSERT_GE(at, 0) << c.Line.toStdString();
-        EXPECT_EQ(calls.mid(at + 1, 2),
-                  QStringList({QStringLiteral("SetFont 宋体 12 bold"),
-                               QStringLiteral("FillText (20,177)-(260,195) \"%1\" 0.3 center center").arg(c.Line)}))
+        EXPECT_EQ(calls.mid(at + 1, 3),
+                  QStringList({QStringLiteral("SetFill FF00AA00"), QStringLiteral("SetFont 宋体 12 bold"),
+                               QStringLiteral("FillText (86,211)-(222,246) \"%1\" 0.6 center center").arg(c.Line)}))
             << c.Line.toStdString();
     }
 }

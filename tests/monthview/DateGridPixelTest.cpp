@@ -170,15 +170,15 @@ TEST_F(Pixels, LunarTextIsWholeAndClearOfTheDayNumber)
     }
 }
 
-// The month number with the year line and no cells: two bands of ink, the digits and below them,
-// apart, the year line, no taller than its small type.
-TEST_F(Pixels, YearLineSitsBelowTheMonthNumber)
+// The month number with the year line and no cells: two bands of ink, the digits and, apart below
+// them, the year line, no taller than its small type, inside the free part of the last week row.
+TEST_F(Pixels, YearLineStandsApartBelowTheMonthNumber)
 {
     QImage image = WhiteSurface();
     TQtCanvas canvas(image);
     TDateGrid grid(canvas, Db);
-    grid.YFColor = 0xFF000000;
-    grid.YFtmd = 1;
+    grid.YFColor = grid.NLColor = 0xFF000000;
+    grid.YFtmd = grid.NLtmd = 1;
     grid.Init(Day(2026, 12, 1));
     grid.Cells.Clear();
     grid.DrawGrid();
@@ -196,7 +196,10 @@ TEST_F(Pixels, YearLineSitsBelowTheMonthNumber)
     EXPECT_GT(bands[0].second - bands[0].first, 60) << "the digits";
     EXPECT_GE(bands[1].first - bands[0].second, 3) << "a gap between digits and year";
     EXPECT_LE(bands[1].second - bands[1].first + 1, 16) << "the year line";
-    EXPECT_LT(bands[1].second, 249);
+    EXPECT_GE(bands[1].first, 211);
+    EXPECT_LT(bands[1].second, 246);
+    EXPECT_EQ(CountPixels(image, QRect(20, bands[1].first, 66, bands[1].second - bands[1].first + 1), IsInk), 0)
+        << "the year line reaches into the first two columns";
 }
 
 // A picture of another aspect ratio is stretched over the whole surface.
@@ -267,15 +270,18 @@ protected:
     TDateGrid Painted{ImageCanvas, Db};
 };
 
-// Each weather picture fills the top-left quarter of its cell and stays out of the rest of it.
+// Each weather picture fills its square in the middle of the band above the day number, as high as
+// the band (two sevenths of the cell), and stays out of the rest of the cell.
 TEST_P(Density, WeatherPicturesCoverTheSameArea)
 {
     for (int day = FirstDay; day < FirstDay + 6; ++day) {
         const TRectF r = Painted.Cells.Items.GetItem(day - 1).Rect;
-        const QRectF quarter(r.Left, r.Top, r.Width() / 2, r.Height() / 2);
-        EXPECT_TRUE(Covered(quarter.adjusted(0.5, 0.5, -0.5, -0.5), Icon)) << "day " << day;
-        for (const QPointF outside : {QPointF(quarter.right() + 1, quarter.center().y()),
-                                      QPointF(quarter.center().x(), quarter.bottom() + 1),
+        const qreal band = r.Height() * 2 / 7;
+        const QRectF place(r.Left + r.Width() / 2 - band / 2, r.Top, band, band);
+        EXPECT_TRUE(Covered(place.adjusted(0.5, 0.5, -0.5, -0.5), Icon)) << "day " << day;
+        for (const QPointF outside : {QPointF(place.right() + 1, place.center().y()),
+                                      QPointF(place.left() - 1, place.center().y()),
+                                      QPointF(place.center().x(), place.bottom() + 1),
                                       QPointF(r.Left + r.Width() * 0.75, r.Top + r.Height() * 0.75)})
             EXPECT_NE(At(outside), Icon) << "day " << day << " at " << outside.x() << "," << outside.y();
     }

@@ -166,7 +166,7 @@ protected:
         return BadgeCornerPixels(Image, Painted.Cells.Items.GetItem(day - 1).Rect, std::get<0>(GetParam()), test);
     }
     // A badge covers far more than this; the day number's anti-aliased edge may reach a few pixels.
-    int Enough() const { return qRound(25 * std::get<0>(GetParam()) * std::get<0>(GetParam())); }
+    int Enough() const { return qRound(15 * std::get<0>(GetParam()) * std::get<0>(GetParam())); }
     int Stray() const { return Enough() / 4; }
 
     TScopedClock Clock{QDateTime(QDate(2020, 1, 1), QTime(10, 0))};  // no today disc, no ring
