@@ -82,6 +82,8 @@ public:
     void RefreshMonth(TDateTime CurDate);
     // Repaints the calendar (after a change of the cells or of the look).
     void RepaintCalendar();
+    // The user's festivals changed: the month shown takes them in again, the rest stays as it is.
+    void FestivalsChanged();
     // Lays the panels out from the top: a hidden panel gives its room to the next one.
     void StackPanels();
     // The month buttons fade in as the calendar fades out, never below 0.2.

@@ -134,6 +134,8 @@ void TDateGrid::LoadFestivals()
     FDb.GetSQL(query, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
     const int year = CurrentDate().year();
     FUserFestivals = QList<QStringList>(Cells.Count());
+    for (qint32 i = 0; i < Cells.Count(); ++i)
+        Cells.SetCaption(i, QString());
     for (; query && !query->Eof(); query->Next()) {
         const TFestivalRule rule = FestivalRule(Trim(query->FieldByName(QStringLiteral("F_Type"))),
                                                 Trim(query->FieldByName(QStringLiteral("F_Date"))), year);
