@@ -13,8 +13,8 @@ class QToolButton;
 
 namespace almanova {
 
-class TShape;
 class TMonthDayEdit;
+class TShape;
 class TSqlLiteDB;
 class TWindowDrag;
 
