@@ -2,6 +2,7 @@
 #include "app/DataMain.h"
 #include "app/DatabaseStart.h"
 #include "app/PlatformChoice.h"
+#include "app/QtTranslations.h"
 #include "core/Product.h"
 #include "core/FilePlaces.h"
 #include "mainwindow/Frm_ToolBar.h"
@@ -106,6 +107,9 @@ int main(int argc, char* argv[])
     PROBE_MARK("toolkit");
     InstallSongFont();
     PROBE_MARK("font");
+    // Qt's own texts (standard buttons, the file dialog) in the program's language.
+    InstallQtTranslations();
+    PROBE_MARK("qt texts");
 
     const QString readOnly = ReadOnlyProblem(places);
     if (!readOnly.isEmpty()) {

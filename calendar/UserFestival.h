@@ -16,13 +16,15 @@ QString LunarKey(TDateTime date);
 struct TFestivalRule {
     bool Lunar = false;                    // F_Type other than "0": a lunar month and day
     QString LunarMonthDay;                 // lunar: the lunar key it meets
+    QString LunarLastDay;                  // lunar on a 30th: the key of the 29th, where it falls when that is the month's last day
     std::optional<TDateTime> GregorianDay; // Gregorian: its day in the given year; none when there is no such day
 };
 
 // gregorianYear: the year in which a Gregorian festival is taken (02-29 has no day in a common year).
 TFestivalRule FestivalRule(const QString& type, const QString& monthDay, int gregorianYear);
 
-// Whether the festival falls on a day whose lunar key (LunarKey) is lunarKey.
+// Whether the festival falls on a day whose lunar key (LunarKey) is lunarKey. A lunar festival on the
+// 30th falls on the 29th in a month of 29 days: every lunar month has a 29th, not every one a 30th.
 bool FallsOn(const TFestivalRule& rule, TDateTime day, const QString& lunarKey);
 
 } // namespace almanova

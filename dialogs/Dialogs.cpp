@@ -26,12 +26,15 @@ void Open(QWidget* window, bool stayOnTop)
 
 } // namespace
 
-void ShowFestivalDialog(TSqlLiteDB& db, bool stayOnTop)
+TFrm_Set* ShowFestivalDialog(TSqlLiteDB& db, bool stayOnTop)
 {
     // What the dialog remembers between openings, for the whole run.
     static TFestivalState state;
-    if (!IsOpen(QStringLiteral("Frm_Set")))
-        Open(new TFrm_Set(db, state), stayOnTop);
+    if (IsOpen(QStringLiteral("Frm_Set")))
+        return nullptr;
+    auto* dialog = new TFrm_Set(db, state);
+    Open(dialog, stayOnTop);
+    return dialog;
 }
 
 void ShowNotesWindow(TSqlLiteDB& db, const QString& iniFile, bool stayOnTop)

@@ -5,6 +5,7 @@
 #include "core/ModeText.h"
 #include "core/Text.h"
 #include "dialogs/FestivalList.h"
+#include "dialogs/MonthDayEdit.h"
 #include "dialogs/WindowPlace.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
@@ -13,8 +14,6 @@
 #include "storage/SqlLiteDB.h"
 
 #include <algorithm>
-#include <functional>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,38 +32,6 @@ bool IsRowId(const QString& id)
 {
     return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
-
-// The date field. Typed digits that make a month-day this year does not have ("02-29" in a common
-// year, "04-31") are turned by the field into the last day of that month; it tells whom it concerns
-// what was typed and what the field shows instead.
-class TMonthDayEdit final : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-    std::function<void(const QString& typed, const QString& shown)> OnDayCorrected;
-
-    QValidator::State validate(QString& input, int& pos) const override
-    {
-        const QString typed = input;
-        const QValidator::State state = QDateEdit::validate(input, pos);
-        if (input != typed && OnDayCorrected && IsAbsentMonthDay(typed))
-            OnDayCorrected(typed, input);
-        return state;
-    }
-
-private:
-    bool IsAbsentMonthDay(const QString& text) const
-    {
-        const QStringList parts = text.split(u'-');
-        if (parts.size() != 2)
-            return false;
-        bool monthOk = false;
-        bool dayOk = false;
-        const int month = parts[0].toInt(&monthOk);
-        const int day = parts[1].toInt(&dayOk);
-        return monthOk && dayOk && month >= 1 && month <= 12 && day >= 1 && day <= 31
-            && !QDate(date().year(), month, day).isValid();
-    }
-};
 
 QPushButton* NewButton(const QString& text, const QRect& place, QWidget* parent)
 {
@@ -136,26 +103,18 @@ void TFrm_Set::CreateControls()
     Edt_Name = new QLineEdit(rectangle2);
     Edt_Name->setGeometry(46, 16, 100, 22);
     NewLabel(rectangle2, QStringLiteral("Label2"), QStringLiteral("日期"))->move(12, 55);
-    auto* dateField = new TMonthDayEdit(rectangle2);
-    dateField->OnDayCorrected = [this](const QString& typed, const QString& shown) {
-        FUnshownDate.clear();
-        FCorrectedDate = typed;
-        FCorrectedTo = shown;
-        UpdateNote();
-    };
-    DTP_Date = dateField;
+    DTP_Date = new TMonthDayEdit(rectangle2);
+    DTP_Date->setObjectName(QStringLiteral("DTP_Date"));
     DTP_Date->setGeometry(46, 53, 100, 22);
-    DTP_Date->setDisplayFormat(QStringLiteral("MM-dd"));
-    DTP_Date->setCalendarPopup(true);
-    // Only the month-days of this Gregorian year can be entered, for lunar festivals too.
-    const QDate today = CurrentDate();
-    DTP_Date->setDateRange(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
-    DTP_Date->setDate(today);
-    // A change of the date drops what stood for it, except the correction that made this change.
-    connect(DTP_Date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    DTP_Date->SetMonthDay(CurrentDate().month(), CurrentDate().day());
+    // A change of the date drops what stood for it; a correction says what became of the typed text.
+    connect(DTP_Date, &TMonthDayEdit::MonthDayChanged, this, [this] {
         FUnshownDate.clear();
-        if (MonthDayKey(date) != FCorrectedTo)
-            FCorrectedDate.clear();
+        FNote.clear();
+        UpdateNote();
+    });
+    connect(DTP_Date, &TMonthDayEdit::Corrected, this, [this](const QString& typed, const QString& shown) {
+        FNote = QStringLiteral("没有 %1 这一天，日期改为 %2").arg(typed, shown);
         UpdateNote();
     });
     Rad_GL = new QRadioButton(QStringLiteral("公历"), rectangle2);
@@ -163,6 +122,8 @@ void TFrm_Set::CreateControls()
     Rad_GL->setChecked(true);
     Rad_NL = new QRadioButton(QStringLiteral("农历"), rectangle2);
     Rad_NL->setGeometry(99, 87, 56, 22);
+    // The date field holds the month-days of the chosen kind.
+    connect(Rad_NL, &QRadioButton::toggled, DTP_Date, &TMonthDayEdit::SetLunar);
 
     R_Ok = NewArea(QRect(0, 124 + 20, columnWidth, 42), rectangle1);
     R_Ok->setObjectName(QStringLiteral("R_OK"));
@@ -247,47 +208,44 @@ void TFrm_Set::LV_DataItemClick(QListWidgetItem* item)
     if (FState.SelectedFestivalId.isEmpty())
         return;
     Edt_Name->setText(name);
-    const QString monthDay = Trim(item->data(FestivalDateRole).toString());
-    const auto date = StrToDateTime(YearKey(CurrentDate()) + u'-' + monthDay);
-    if (date)
-        DTP_Date->setDate(DateOf(*date));
-    // Set after the date, whose change drops what stood for it.
-    SetUnshownDate(date ? QString() : monthDay);
+    // The kind first: it decides which month-days the date field holds.
     if (Trim(item->data(FestivalTypeRole).toString()) == u'0')
         Rad_GL->setChecked(true);
     else
         Rad_NL->setChecked(true);
+    const QString monthDay = Trim(item->data(FestivalDateRole).toString());
+    // Set after the date, whose change drops what stood for it.
+    SetUnshownDate(DTP_Date->SetMonthDay(monthDay) ? QString() : monthDay);
 }
 
 void TFrm_Set::SetUnshownDate(const QString& monthDay)
 {
     FUnshownDate = monthDay;
-    FCorrectedDate.clear();
+    FNote.clear();
     UpdateNote();
 }
 
 void TFrm_Set::UpdateNote()
 {
     if (!FUnshownDate.isEmpty())
-        Lab_Note->setText(QStringLiteral("今年没有 %1 这一天，日期栏保持不变").arg(FUnshownDate));
-    else if (!FCorrectedDate.isEmpty())
-        Lab_Note->setText(QStringLiteral("今年没有 %1 这一天，日期改为 %2").arg(FCorrectedDate, FCorrectedTo));
+        Lab_Note->setText(QStringLiteral("没有 %1 这一天，日期栏保持不变").arg(FUnshownDate));
     else
-        Lab_Note->clear();
+        Lab_Note->setText(FNote);
 }
 
 QString TFrm_Set::ChosenMonthDay() const
 {
-    return FUnshownDate.isEmpty() ? MonthDayKey(DTP_Date->date()) : FUnshownDate;
+    return FUnshownDate.isEmpty() ? DTP_Date->MonthDay() : FUnshownDate;
 }
 
 void TFrm_Set::Btn_AddClick()
 {
+    // The name and the date stay as the user typed them before choosing "增加"; a stored date the field
+    // could not show is not taken for the new festival.
     FFestivalMode = ModeAdd;
     ShowActions(false);
-    DTP_Date->setDate(CurrentDate());
-    SetUnshownDate({});
-    Edt_Name->clear();
+    if (!FUnshownDate.isEmpty())
+        SetUnshownDate({});
     Edt_Name->setFocus();
 }
 
@@ -319,18 +277,21 @@ void TFrm_Set::Btn_YesClick()
     }
     const int kind = Rad_NL->isChecked() ? 1 : 0;
     const QString& id = FState.SelectedFestivalId;
+    bool stored = false;
     if (FFestivalMode == ModeAdd) {
-        FDb.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Date,F_Type) values(:name,:date,:type)"),
-                  {name, ChosenMonthDay(), kind});
+        stored = FDb.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Date,F_Type) values(:name,:date,:type)"),
+                           {name, ChosenMonthDay(), kind});
     } else if (FFestivalMode == ModeEdit && IsRowId(id)) {
-        FDb.DOSQL(QStringLiteral("update JR_Table set F_Name=:name,F_Date=:date,F_Type=:type where F_ID=:id"),
-                  {name, ChosenMonthDay(), kind, id});
+        stored = FDb.DOSQL(QStringLiteral("update JR_Table set F_Name=:name,F_Date=:date,F_Type=:type where F_ID=:id"),
+                           {name, ChosenMonthDay(), kind, id});
     } else if (FFestivalMode == ModeDel && IsRowId(id)) {
-        FDb.DOSQL(QStringLiteral("delete from JR_Table where F_ID=") + id);
+        stored = FDb.DOSQL(QStringLiteral("delete from JR_Table where F_ID=") + id);
     }
     ShowActions(true);
     FFestivalMode.clear();
     LoadFestivalList();
+    if (stored)
+        emit FestivalsChanged();
 }
 
 void TFrm_Set::Btn_CloseClick() { close(); }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -14,6 +13,7 @@ class QToolButton;
 
 namespace almanova {
 
+class TMonthDayEdit;
 class TShape;
 class TSqlLiteDB;
 class TWindowDrag;
@@ -56,7 +56,7 @@ public:
     QLabel* Lab_Title = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QLineEdit* Edt_Name = nullptr;
-    QDateEdit* DTP_Date = nullptr;
+    TMonthDayEdit* DTP_Date = nullptr;
     QRadioButton* Rad_GL = nullptr;
     QRadioButton* Rad_NL = nullptr;
     // The confirmation row "R_OK" (its object name); R_OK itself is a POSIX macro of <unistd.h>.
@@ -72,6 +72,10 @@ public:
     // One line under the list for what the dialog has to tell without a message box.
     QLabel* Lab_Note = nullptr;
 
+signals:
+    // A festival was added, changed or deleted: whoever shows festivals reads them again.
+    void FestivalsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -79,11 +83,11 @@ private:
     void CreateControls();
     void LoadFestivalList();
     void ShowActions(bool choosing);
-    // The month-day of a clicked row the date field cannot show this year ("02-29" in a common year);
-    // it stands for the date until the field is changed. Empty: the field's date counts.
+    // The month-day of a clicked row the date field cannot show (a text of no month-day); it stands
+    // for the date until the field is changed. Empty: the field's date counts.
     void SetUnshownDate(const QString& monthDay);
     // Shows in Lab_Note what the date field does not show: an unshown stored date, or the typed
-    // month-day the field corrected.
+    // text the field corrected.
     void UpdateNote();
     QString ChosenMonthDay() const;
 
@@ -91,10 +95,8 @@ private:
     TFestivalState& FState;
     QString FFestivalMode;
     QString FUnshownDate;
-    // A month-day typed into the date field that this year does not have; the field shows the last
-    // day of that month (FCorrectedTo) instead. Empty once the date changes to another day.
-    QString FCorrectedDate;
-    QString FCorrectedTo;
+    // What became of a typed text that named no day; empty once the date changes again.
+    QString FNote;
     TWindowDrag* FDrag = nullptr;
     bool FShown = false;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/ColorComboBox.h"
 
+#include "mainwindow/ColorNames.h"
 #include "storage/ColorText.h"
 
 #include <QAbstractItemView>
@@ -33,8 +34,9 @@ TColorComboBox::TColorComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     setIconSize(QSize(SwatchSize, SwatchSize));
-    for (const TNamedColor& named : NamedColors())
-        addItem(named.Name.toString(), QVariant::fromValue<quint32>(named.Color));
+    const auto& colors = NamedColors();
+    for (size_t i = 0; i < colors.size(); ++i)
+        addItem(ColorDisplayNames()[i].toString(), QVariant::fromValue<quint32>(colors[i].Color));
     setCurrentIndex(FirstEntry);
     // The list closes by a choice, by Escape or by a click elsewhere; each hides its container.
     view()->window()->installEventFilter(this);

@@ -6,7 +6,8 @@
 
 namespace almanova {
 
-// A drop-down of the 148 named colours, in their list order, each shown with a swatch. The colour is
+// A drop-down of the 148 named colours, in their list order, each shown with a swatch and its Chinese
+// name. The colour is
 // always one of the entries: setting one that is not in the list keeps the entry selected before.
 class TColorComboBox : public QComboBox {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "core/FilePlaces.h"
 #include "core/Text.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/Frm_Set.h"
 #include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
 #include "mainwindow/DayWatch.h"
@@ -415,6 +416,14 @@ void TFrm_ToolBar::DayChanged(const QDate& previous)
         Holidays->Timer_HolidayTimer();
 }
 
+void TFrm_ToolBar::FestivalsChanged()
+{
+    if (!FDateGrid || !FDateGrid->ReadsDatabase)
+        return;
+    FDateGrid->LoadFestivals();
+    RepaintCalendar();
+}
+
 void TFrm_ToolBar::Btn_NextClick()
 {
     if (FDateGrid)
@@ -529,7 +538,10 @@ bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::Window
 
 void TFrm_ToolBar::Menu_JRClick()
 {
-    WhenDatabaseOpen([this] { ShowFestivalDialog(FDb, StaysOnTop()); });
+    WhenDatabaseOpen([this] {
+        if (TFrm_Set* dialog = ShowFestivalDialog(FDb, StaysOnTop()))
+            connect(dialog, &TFrm_Set::FestivalsChanged, this, &TFrm_ToolBar::FestivalsChanged);
+    });
 }
 
 void TFrm_ToolBar::Menu_SetClick()

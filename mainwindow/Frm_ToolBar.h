@@ -93,6 +93,8 @@ public:
     void RefreshMonth(TDateTime CurDate);
     // Repaints the calendar (after a change of the cells or of the look).
     void RepaintCalendar();
+    // The user's festivals changed: the month shown takes them in again, the rest stays as it is.
+    void FestivalsChanged();
     // Lays the panels out from the top: a hidden panel gives its room to the next one. For the panels on
     // show the window grows below the calendar as far as the screen allows, and a panel that still does
     // not fit is made lower (its controls scroll or give way); with none on show the window is the

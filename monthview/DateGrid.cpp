@@ -152,6 +152,8 @@ void TDateGrid::LoadFestivals()
     FDb.GetSQL(query, FestivalsSelect());
     const int year = CurrentDate().year();
     FUserFestivals = QList<QStringList>(Cells.Count());
+    for (qint32 i = 0; i < Cells.Count(); ++i)
+        Cells.SetCaption(i, QString());
     for (; query && !query->Eof(); query->Next()) {
         const TFestivalRule rule = FestivalRule(Trim(query->FieldByName(QStringLiteral("F_Type"))),
                                                 Trim(query->FieldByName(QStringLiteral("F_Date"))), year);

@@ -34,6 +34,8 @@ public:
     void Init(TDateTime CurDate);
     // Puts the user festivals and memo marks into the cells of the month shown, leaving the rest as it is.
     void LoadMarks();
+    // Puts the user festivals in again, after they changed: a cell no festival falls on any more loses its caption.
+    void LoadFestivals();
     // False while the database is not yet open: the month is built without its marks, and nothing
     // touches the database.
     bool ReadsDatabase = true;
@@ -90,7 +92,6 @@ private:
     // Gives every cell its rectangle from its date: the week rows start at the first column.
     void LayOutCells();
     void PaintCell(const AbmCell& Cell, const QDate& today);
-    void LoadFestivals();
     void LoadMemos();
 
     // Every user festival name of each cell, in the order of the festival rows; Caption keeps the last.

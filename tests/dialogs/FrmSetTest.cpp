@@ -1,12 +1,13 @@
 #include "dialogs/FestivalList.h"
 #include "dialogs/Frm_Set.h"
+#include "dialogs/MonthDayEdit.h"
 
 #include "core/Clock.h"
 #include "platform/Shape.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
-#include <QDateEdit>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,8 +62,8 @@ protected:
     {
         Dialog->Btn_AddClick();
         TypeName(name);
-        Dialog->DTP_Date->setDate(date);
         (lunar ? Dialog->Rad_NL : Dialog->Rad_GL)->setChecked(true);
+        Dialog->DTP_Date->SetMonthDay(date.month(), date.day());
         Dialog->Btn_YesClick();
     }
 
@@ -93,6 +94,27 @@ protected:
         return items;
     }
 
+    // The date field's text, as the user sees and types it.
+    QLineEdit* DateText() const { return Dialog->findChild<QAbstractSpinBox*>()->findChild<QLineEdit*>(); }
+
+    enum class TPlace { BehindTheText, OnTheMonth, OnTheDay };
+    // Clicks into the date field as the user would and types keys into what has the focus then.
+    void TypeDate(TPlace place, const QString& keys)
+    {
+        QApplication::setActiveWindow(Dialog);
+        QLineEdit* text = DateText();
+        const int y = text->height() / 2;
+        int x = text->width() - 4;
+        if (place != TPlace::BehindTheText) {
+            const int inside = place == TPlace::OnTheMonth ? 1 : 4; // between the two digits
+            for (x = 0; x < text->width() && text->cursorPositionAt(QPoint(x, y)) < inside; ++x) {
+            }
+        }
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, y));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+
     bool Choosing() const
     {
         return Dialog->R_Box->isVisible() && !Dialog->R_Ok->isVisible() && Dialog->FestivalMode().isEmpty();
@@ -115,21 +137,35 @@ TEST_F(FrmSetTest, OpensCentredAsABorderlessSeeThroughWindowOfferingTheFourActio
     EXPECT_TRUE(Choosing());
     EXPECT_EQ(Dialog->Lab_Title->text(), QStringLiteral("重要节日设置"));
     EXPECT_TRUE(Dialog->Rad_GL->isChecked());
-    EXPECT_EQ(Dialog->DTP_Date->displayFormat(), QStringLiteral("MM-dd"));
-    EXPECT_EQ(Dialog->DTP_Date->date(), QDate(2023, 6, 15));
+    EXPECT_EQ(Dialog->DTP_Date->MonthDay(), QStringLiteral("06-15")); // today
 }
 
-TEST_F(FrmSetTest, DateFieldHoldsOnlyTheMonthDaysOfThisGregorianYear)
+// Up and down step the month or the day under the cursor, never beyond the kind's days.
+TEST_F(FrmSetTest, UpAndDownStepTheNumberUnderTheCursorWithinTheKindsDays)
 {
+    const struct {
+        bool Lunar;
+        const char* From;
+        int Cursor;
+        Qt::Key Key;
+        const char* To;
+    } cases[] = {
+        {false, "02-28", 4, Qt::Key_Up, "02-29"}, {false, "02-29", 4, Qt::Key_Up, "02-29"},
+        {true, "02-29", 4, Qt::Key_Up, "02-30"},  {true, "02-30", 4, Qt::Key_Up, "02-30"},
+        {false, "01-31", 1, Qt::Key_Up, "02-29"}, {true, "12-30", 1, Qt::Key_Up, "12-30"},
+        {false, "01-01", 4, Qt::Key_Down, "01-01"}, {false, "03-15", 0, Qt::Key_Down, "02-15"},
+    };
     Open();
-    EXPECT_EQ(Dialog->DTP_Date->minimumDate(), QDate(2023, 1, 1));
-    EXPECT_EQ(Dialog->DTP_Date->maximumDate(), QDate(2023, 12, 31));
-    // No 29th of the second month this year, for a lunar festival either.
-    Dialog->Rad_NL->setChecked(true);
-    Dialog->DTP_Date->setDate(QDate(2023, 2, 28));
-    Dialog->DTP_Date->setCurrentSection(QDateTimeEdit::DaySection);
-    Dialog->DTP_Date->stepBy(1);
-    EXPECT_EQ(Dialog->DTP_Date->date(), QDate(2023, 2, 28));
+    QApplication::setActiveWindow(Dialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + (c.Lunar ? " lunar" : ""));
+        (c.Lunar ? Dialog->Rad_NL : Dialog->Rad_GL)->setChecked(true);
+        ASSERT_TRUE(Dialog->DTP_Date->SetMonthDay(QString::fromLatin1(c.From)));
+        Dialog->DTP_Date->setFocus();
+        DateText()->setCursorPosition(c.Cursor);
+        QTest::keyClick(Dialog->DTP_Date, c.Key);
+        EXPECT_EQ(DateText()->text(), QString::fromLatin1(c.To));
+    }
 }
 
 TEST_F(FrmSetTest, NamesAreStoredTrimmedAndListedExactlyAsTyped)
@@ -148,7 +184,7 @@ TEST_F(FrmSetTest, NamesAreStoredTrimmedAndListedExactlyAsTyped)
     for (const auto& c : cases) {
         QTest::mouseClick(Dialog->Btn_Add, Qt::LeftButton);
         TypeName(c.typed);
-        Dialog->DTP_Date->setDate(QDate(2023, 3, 28));
+        Dialog->DTP_Date->SetMonthDay(3, 28);
         QTest::mouseClick(Dialog->Btn_Yes, Qt::LeftButton);
         EXPECT_TRUE(Choosing());
         expectedRows.append(c.stored + QStringLiteral("|03-28|0"));
@@ -185,7 +221,7 @@ TEST_F(FrmSetTest, ClickingAFestivalFillsTheFieldsWithoutChangingTheMode)
     Dialog->Btn_DelClick();
     ClickItem(QStringLiteral("中秋节"));
     EXPECT_EQ(Dialog->Edt_Name->text(), QStringLiteral("中秋节"));
-    EXPECT_EQ(Dialog->DTP_Date->date(), QDate(2023, 8, 15));
+    EXPECT_EQ(Dialog->DTP_Date->MonthDay(), QStringLiteral("08-15"));
     EXPECT_TRUE(Dialog->Rad_NL->isChecked());
     EXPECT_EQ(Dialog->FestivalMode(), QStringLiteral("DEL"));
     EXPECT_TRUE(Dialog->R_Ok->isVisible());
@@ -217,7 +253,7 @@ TEST_F(FrmSetTest, AfterReopeningEditAndDeleteActOnTheFestivalClickedBefore)
 
     Dialog->Btn_EditClick();
     TypeName(QStringLiteral("龙舟节"));
-    Dialog->DTP_Date->setDate(QDate(2023, 6, 22));
+    Dialog->DTP_Date->SetMonthDay(6, 22);
     Dialog->Btn_YesClick();
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("春节|01-01|1"), QStringLiteral("龙舟节|06-22|0")}));
 
@@ -303,90 +339,153 @@ TEST_F(FrmSetTest, ABlankNameIsRefusedWithAMessageAndStoresNothing)
     }
 }
 
-TEST_F(FrmSetTest, ALeapDayInACommonYearKeepsTheDateFieldAndIsKeptByAnEdit)
+// Stored days the field has, in any year: a Gregorian 02-29 in a common year, a lunar 三十; the field shows
+// them and an edit of the name keeps them.
+TEST_F(FrmSetTest, AStoredLeapDayOrLunarThirtiethIsShownAndKeptByAnEdit)
 {
     Seed(QStringLiteral("闰日生日"), QStringLiteral("02-29"), 0);
+    Seed(QStringLiteral("除夕"), QStringLiteral("12-30"), 1);
+    Open();
+    for (const QString& name : {QStringLiteral("闰日生日"), QStringLiteral("除夕")}) {
+        ClickItem(name);
+        EXPECT_EQ(DateText()->text(), name == QStringLiteral("除夕") ? QStringLiteral("12-30") : QStringLiteral("02-29"));
+        EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+        Dialog->Btn_EditClick();
+        TypeName(name + QStringLiteral("快乐"));
+        Dialog->Btn_YesClick();
+    }
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("闰日生日快乐|02-29|0"), QStringLiteral("除夕快乐|12-30|1")}));
+}
+
+// A stored text that names no month-day (from another program) leaves the date field as it was, is
+// said so, and is kept by an edit until a date is chosen; "增加" takes the field's date.
+TEST_F(FrmSetTest, AStoredDateTheFieldCannotShowKeepsTheFieldAndIsKeptByAnEdit)
+{
+    Seed(QStringLiteral("怪日子"), QStringLiteral("13-01"), 0);
     Seed(QStringLiteral("国庆节"), QStringLiteral("10-01"), 0);
     Open();
     ClickItem(QStringLiteral("国庆节"));
-    ClickItem(QStringLiteral("闰日生日"));
+    ClickItem(QStringLiteral("怪日子"));
     EXPECT_TRUE(Dialog->isVisible());
-    EXPECT_EQ(Dialog->Edt_Name->text(), QStringLiteral("闰日生日"));
-    EXPECT_EQ(Dialog->DTP_Date->date(), QDate(2023, 10, 1));
-    EXPECT_TRUE(Dialog->Lab_Note->text().contains(QStringLiteral("02-29")));
+    EXPECT_EQ(Dialog->Edt_Name->text(), QStringLiteral("怪日子"));
+    EXPECT_EQ(Dialog->DTP_Date->MonthDay(), QStringLiteral("10-01"));
+    EXPECT_EQ(Dialog->Lab_Note->text(), QStringLiteral("没有 13-01 这一天，日期栏保持不变"));
 
     Dialog->Btn_EditClick();
     TypeName(QStringLiteral("小明生日"));
     Dialog->Btn_YesClick();
-    EXPECT_EQ(Rows().value(0), QStringLiteral("小明生日|02-29|0"));
+    EXPECT_EQ(Rows().value(0), QStringLiteral("小明生日|13-01|0"));
 
     // A date picked by the user counts again.
     Dialog->Btn_EditClick();
-    Dialog->DTP_Date->setDate(QDate(2023, 2, 28));
+    Dialog->DTP_Date->SetMonthDay(2, 28);
     Dialog->Btn_YesClick();
     EXPECT_EQ(Rows().value(0), QStringLiteral("小明生日|02-28|0"));
     EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+
+    ClickItem(QStringLiteral("国庆节"));
+    ClickItem(QStringLiteral("小明生日"));
+    ASSERT_TRUE(Db.DOSQL(QStringLiteral("update JR_Table set F_Date='13-01' where F_Name='小明生日'"), {}));
+    Reopen();
+    ClickItem(QStringLiteral("小明生日"));
+    Add(QStringLiteral("今天"), QDate(2023, 6, 15), false);
+    EXPECT_EQ(Rows().value(2), QStringLiteral("今天|06-15|0"));
+    EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
 }
 
-// Typed digits of a day the year lacks are shown as the month's last day, said so in the note line,
-// and that shown day is what is stored; the next other date clears the note.
-TEST_F(FrmSetTest, ATypedDayThisYearLacksIsShownCorrectedAndSaidSo)
+// A change of kind takes the shown day into the new kind's days and says so.
+TEST_F(FrmSetTest, ChangingTheKindTakesTheDayIntoItsDays)
 {
-    struct TCase {
-        QDate Today;
-        QString Keys;
-        QString Shown;
-        QString Note;  // empty: none
-    };
-    const TCase cases[] = {
-        {QDate(2023, 6, 15), QStringLiteral("0229"), QStringLiteral("02-28"), QStringLiteral("今年没有 02-29 这一天，日期改为 02-28")},
-        {QDate(2023, 6, 15), QStringLiteral("0431"), QStringLiteral("04-30"), QStringLiteral("今年没有 04-31 这一天，日期改为 04-30")},
-        {QDate(2024, 6, 15), QStringLiteral("0229"), QStringLiteral("02-29"), QString()},
-        {QDate(2023, 6, 15), QStringLiteral("0228"), QStringLiteral("02-28"), QString()},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Keys.toStdString() + " in " + std::to_string(c.Today.year()));
-        SetToday(c.Today);
-        ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from JR_Table"), {}));
-        delete Dialog.data();
-        Open();
-        Dialog->Btn_AddClick();
-        TypeName(QStringLiteral("生日"));
-        QApplication::setActiveWindow(Dialog);
-        Dialog->DTP_Date->setFocus();
-        Dialog->DTP_Date->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(Dialog->DTP_Date, c.Keys);
-        EXPECT_EQ(Dialog->DTP_Date->text(), c.Shown);
-        EXPECT_EQ(Dialog->Lab_Note->text(), c.Note);
-        Dialog->Btn_YesClick();
-        EXPECT_EQ(Rows(), QStringList{QStringLiteral("生日|") + c.Shown + QStringLiteral("|0")});
-        EXPECT_EQ(Dialog->Lab_Note->text(), c.Note) << "the note stays until the date changes";
+    Seed(QStringLiteral("二月三十"), QStringLiteral("02-30"), 1);
+    Open();
+    ClickItem(QStringLiteral("二月三十"));
+    EXPECT_EQ(DateText()->text(), QStringLiteral("02-30"));
+    QTest::mouseClick(Dialog->Rad_GL, Qt::LeftButton);
+    EXPECT_EQ(DateText()->text(), QStringLiteral("02-29"));
+    EXPECT_EQ(Dialog->Lab_Note->text(), QStringLiteral("没有 02-30 这一天，日期改为 02-29"));
+    QTest::mouseClick(Dialog->Rad_NL, Qt::LeftButton);
+    EXPECT_EQ(DateText()->text(), QStringLiteral("02-29"));
+}
 
-        Dialog->DTP_Date->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(Dialog->DTP_Date, QStringLiteral("15"));
-        EXPECT_EQ(Dialog->DTP_Date->text(), c.Shown.left(3) + QStringLiteral("15"));
+// Wherever the user clicks into the date field, the typed digits make the date: behind the text they
+// start at the month, on a number they start at that number; the hyphen may be typed or not.
+TEST_F(FrmSetTest, DigitsTypedIntoTheDateFieldMakeTheStoredDate)
+{
+    const struct {
+        TPlace Place;
+        const char* Keys;
+        bool Lunar;
+        const char* Stored;
+    } cases[] = {
+        {TPlace::BehindTheText, "1001", false, "10-01|0"},
+        {TPlace::BehindTheText, "03-08", false, "03-08|0"},
+        {TPlace::OnTheMonth, "1224", false, "12-24|0"},
+        {TPlace::OnTheDay, "28", false, "06-28|0"},
+        {TPlace::BehindTheText, "0229", false, "02-29|0"}, // comes in leap years
+        // Lunar 廿九 and 三十 of the second month, and the eve of the new year.
+        {TPlace::BehindTheText, "0229", true, "02-29|1"},
+        {TPlace::BehindTheText, "0230", true, "02-30|1"},
+        {TPlace::BehindTheText, "12-30", true, "12-30|1"},
+        {TPlace::OnTheDay, "30", true, "06-30|1"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from JR_Table"), {}));
+        QTest::mouseClick(c.Lunar ? Dialog->Rad_NL : Dialog->Rad_GL, Qt::LeftButton);
+        QTest::mouseClick(Dialog->Btn_Add, Qt::LeftButton);
+        TypeName(QStringLiteral("生日"));
+        DateText()->setText(QStringLiteral("06-15"));
+        TypeDate(c.Place, QString::fromLatin1(c.Keys));
+        QTest::mouseClick(Dialog->Btn_Yes, Qt::LeftButton);
+        EXPECT_EQ(Rows(), QStringList{QStringLiteral("生日|") + QString::fromLatin1(c.Stored)});
+        EXPECT_EQ(DateText()->text(), QString::fromLatin1(c.Stored).left(5)) << "kept as typed";
         EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
     }
 }
 
-TEST_F(FrmSetTest, AddingAfterClickingALeapDayTakesTheDateField)
+// The longest day each month may have: lunar months all the 30th, Gregorian ones their days in a leap
+// year. A typed 31st beyond that becomes the month's last day once the typing ends, and the note says so.
+TEST_F(FrmSetTest, ATypedDayBeyondTheMonthBecomesItsLastDayAndIsSaidSo)
 {
-    Seed(QStringLiteral("闰日"), QStringLiteral("02-29"), 0);
+    const int gregorianDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     Open();
-    ClickItem(QStringLiteral("闰日"));
-    Add(QStringLiteral("今天"), QDate(2023, 6, 15), false); // today, the field's date already
-    EXPECT_EQ(Rows().value(1), QStringLiteral("今天|06-15|0"));
-    EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+    for (const bool lunar : {false, true}) {
+        QTest::mouseClick(lunar ? Dialog->Rad_NL : Dialog->Rad_GL, Qt::LeftButton);
+        for (int month = 1; month <= 12; ++month) {
+            const int last = lunar ? 30 : gregorianDays[month - 1];
+            const QString typed = QStringLiteral("%1-31").arg(month, 2, 10, QLatin1Char('0'));
+            const QString shown = typed.left(3) + QString::number(last);
+            SCOPED_TRACE(typed.toStdString() + (lunar ? " lunar" : " Gregorian"));
+            ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from JR_Table"), {}));
+            QTest::mouseClick(Dialog->Btn_Add, Qt::LeftButton);
+            TypeName(QStringLiteral("月末"));
+            TypeDate(TPlace::BehindTheText, typed);
+            QTest::mouseClick(Dialog->Btn_Yes, Qt::LeftButton);
+            EXPECT_EQ(DateText()->text(), shown);
+            EXPECT_EQ(Rows(), QStringList{QStringLiteral("月末|%1|%2").arg(shown).arg(lunar ? 1 : 0)});
+            EXPECT_EQ(Dialog->Lab_Note->text(),
+                      last == 31 ? QString() : QStringLiteral("没有 %1 这一天，日期改为 %2").arg(typed, shown));
+        }
+    }
 }
 
-TEST_F(FrmSetTest, ALeapDayInALeapYearIsShownInTheDateField)
+// The user fills in the fields first and then chooses "增加": what was typed is what is stored.
+TEST_F(FrmSetTest, WhatWasTypedBeforeAddIsStored)
 {
-    SetToday(QDate(2024, 3, 1));
-    Seed(QStringLiteral("闰日"), QStringLiteral("02-29"), 0);
     Open();
-    ClickItem(QStringLiteral("闰日"));
-    EXPECT_EQ(Dialog->DTP_Date->date(), QDate(2024, 2, 29));
-    EXPECT_TRUE(Dialog->Lab_Note->text().isEmpty());
+    QTest::mouseClick(Dialog->Rad_NL, Qt::LeftButton);
+    TypeName(QStringLiteral("外婆生日"));
+    TypeDate(TPlace::BehindTheText, QStringLiteral("0230"));
+    QTest::mouseClick(Dialog->Btn_Add, Qt::LeftButton);
+    EXPECT_EQ(Dialog->Edt_Name->text(), QStringLiteral("外婆生日"));
+    EXPECT_EQ(DateText()->text(), QStringLiteral("02-30"));
+    EXPECT_EQ(QApplication::focusWidget(), Dialog->Edt_Name);
+    test::TMessageBoxCatcher boxes;
+    QTest::mouseClick(Dialog->Btn_Yes, Qt::LeftButton);
+    EXPECT_TRUE(boxes.Texts.isEmpty());
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("外婆生日|02-30|1")});
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("外婆生日 / 农历 02-30")});
 }
 
 TEST_F(FrmSetTest, ARowWithoutANameCannotBeSelected)

@@ -223,13 +223,14 @@ TEST_F(CalendarExportTest, LunarFestivalsFallExactlyOnTheDaysTheGridCaptions)
     // The 4th month and its leap repeat both hold the festival in 2020.
     EXPECT_TRUE(birthday.contains(QStringLiteral("2020-05-02")));
     EXPECT_TRUE(birthday.contains(QStringLiteral("2020-06-01")));
-    // Day 30 only where the month has it: on the eve of the lunar new year, and in fewer years than all.
+    // Day 30 falls on the month's last day, the 29th where the month has no 30th: the eve of the lunar
+    // new year, once in every year, also in the years whose eve is 廿九.
     const QString eveName = QString::fromUtf16(u"腊月三十");
     const QSet<QString> eve = ExportedDays(events, FestivalId(eveName), eveName);
     for (const QString& day : eve)
         EXPECT_EQ(LunarKey(EncodeDate(QDate::fromString(day, Qt::ISODate).addDays(1))), QStringLiteral("01-01")) << day.toStdString();
-    EXPECT_GT(eve.size(), 10);
-    EXPECT_LT(eve.size(), LastLunarYear - 2019 + 1);
+    EXPECT_EQ(eve.size(), LastExportYear - 2019 + 1);
+    EXPECT_TRUE(eve.contains(QStringLiteral("2025-01-28"))); // 腊月廿九
 }
 
 TEST_F(CalendarExportTest, UidsStayTheSameAcrossExportsAndEdits)

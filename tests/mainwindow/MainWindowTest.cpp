@@ -1,6 +1,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include "core/Product.h"
+#include "dialogs/Frm_Set.h"
 #include "tests/support/TestHttpServer.h"
 #include "core/DateFormat.h"
 #include "mainwindow/MemoPanel.h"
@@ -18,6 +19,9 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QToolButton>
@@ -444,6 +448,43 @@ TEST_F(MainWindowTest, MenuAndNotebookButtonOpenTheirWindowsOnce)
             widget->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A festival added, renamed or deleted in the dialog shows on the month at once, without a change of month.
+TEST_F(MainWindowTest, AFestivalChangedInTheDialogShowsOnTheMonthAtOnce)
+{
+    TFrm_ToolBar& window = Start();
+    window.Menu_JR->trigger();
+    QPointer<TFrm_Set> dialog;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<TFrm_Set*>(widget); found && found->isVisible())
+            dialog = found;
+    }
+    ASSERT_TRUE(dialog);
+    const auto caption = [&window] { return window.DateGrid()->Cells.Items.GetItem(14).Caption; }; // 2019-12-15, today
+    const auto confirm = [&dialog](QPushButton* action, const QString& name) {
+        QTest::mouseClick(action, Qt::LeftButton);
+        dialog->Edt_Name->clear();
+        test::CommitText(dialog->Edt_Name, name);
+        QTest::mouseClick(dialog->Btn_Yes, Qt::LeftButton);
+    };
+    test::TPaintCounter paints(*window.R_ToolBar);
+    paints.Settle();
+
+    confirm(dialog->Btn_Add, QStringLiteral("结婚纪念日")); // on the date field's first date, today
+    EXPECT_EQ(caption(), QStringLiteral("结婚纪念日"));
+    EXPECT_GT(paints.Settle(), 0);
+
+    QListWidget* list = dialog->LV_Data;
+    ASSERT_EQ(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    confirm(dialog->Btn_Edit, QStringLiteral("纪念日"));
+    EXPECT_EQ(caption(), QStringLiteral("纪念日"));
+
+    confirm(dialog->Btn_Del, QStringLiteral("纪念日"));
+    EXPECT_TRUE(caption().isEmpty());
+    EXPECT_GT(paints.Settle(), 0);
+    ASSERT_TRUE(test::CloseAndWaitForDeletion(dialog));
 }
 
 } // namespace

@@ -114,16 +114,21 @@ TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
     const TColorComboBox& box = *window.R_Box->Controls().Cmb_YF;
     ASSERT_EQ(box.count(), 148);
     for (int i = 0; i < box.count(); ++i)
-        EXPECT_EQ(box.itemText(i), NamedColors()[static_cast<size_t>(i)].Name.toString());
+        EXPECT_EQ(box.itemData(i).value<quint32>(), NamedColors()[static_cast<size_t>(i)].Color);
+    // Chinese names, the settings file's texts beside them.
+    const std::pair<int, const char*> names[] = {{0, "透明"},    {10, "蓝色"},   {54, "灰色"},  {57, "灰色"},
+                                                 {120, "红色"}, {134, "雪白色"}, {144, "白色"}, {146, "黄色"}};
+    for (const auto& [i, name] : names)
+        EXPECT_EQ(box.itemText(i), QString::fromUtf8(name)) << NamedColors()[static_cast<size_t>(i)].Name.toString().toStdString();
     // Before the panel first opens: no swatch is drawn yet.
     EXPECT_TRUE(box.itemIcon(0).isNull());
-    EXPECT_EQ(box.currentText(), QStringLiteral("Snow"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("雪白色"));
     EXPECT_EQ(box.Color(), 0xFFFFFAFAu);
     window.Menu_Set->trigger();
     for (int i = 0; i < box.count(); ++i)
         EXPECT_FALSE(box.itemIcon(i).isNull());
     // A swatch shows its colour.
-    const QImage swatch = box.itemIcon(box.findText(QStringLiteral("Blue"))).pixmap(16, 16).toImage();
+    const QImage swatch = box.itemIcon(box.findText(QStringLiteral("蓝色"))).pixmap(16, 16).toImage();
     EXPECT_EQ(swatch.pixel(8, 8), 0xFF0000FFu);
 }
 
@@ -139,10 +144,10 @@ TEST_F(SettingsPanelTest, OpeningTakesTheControlsFromWhatIsShown)
     EXPECT_DOUBLE_EQ(box.Controls().TB_XQ->Value(), 6.5);
     EXPECT_DOUBLE_EQ(box.Controls().TB_YF->Value(), 3);
     EXPECT_DOUBLE_EQ(box.Controls().TB_NL->Value(), 6);
-    EXPECT_EQ(box.Controls().Cmb_XQ->currentText(), QStringLiteral("Aqua")); // the first entry of that value
-    EXPECT_EQ(box.Controls().Cmb_YF->currentText(), QStringLiteral("Gray"));
-    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("Navy"));
-    EXPECT_EQ(box.Controls().Cmb_NL->currentText(), QStringLiteral("Red"));
+    EXPECT_EQ(box.Controls().Cmb_XQ->currentText(), QStringLiteral("水绿色")); // Aqua, the first entry of that value
+    EXPECT_EQ(box.Controls().Cmb_YF->currentText(), QStringLiteral("灰色"));
+    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("海军蓝"));
+    EXPECT_EQ(box.Controls().Cmb_NL->currentText(), QStringLiteral("红色"));
     EXPECT_EQ(box.Controls().Edt_BackFile->text(), QStringLiteral("/pictures/back.png"));
     // Loading the rounded slider values changes nothing on screen, also when opened again.
     Window->Menu_SetClick();
@@ -292,6 +297,26 @@ TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderAndCloses)
     EXPECT_TRUE(box.isHidden());
 }
 
+// The list speaks Chinese; the settings file keeps the colour texts it always had.
+TEST_F(SettingsPanelTest, AColourChosenByItsChineseNameIsStoredAsItsColourText)
+{
+    const struct {
+        const char* Shown;
+        const char* Stored;
+    } cases[] = {{"红色", "Red"}, {"青色", "Aqua"}, {"灰色", "Gray"}, {"透明", "Null"}, {"浅金菊黄", "Lightgoldenrodyellow"}};
+    TSettingsPanel& box = OpenPanel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        TColorComboBox* list = box.Controls().Cmb_NL;
+        const int entry = list->findText(QString::fromUtf8(c.Shown));
+        ASSERT_GE(entry, 0);
+        list->setCurrentIndex(entry);
+        box.Btn_SaveClick();
+        EXPECT_EQ(Ini("Color", "NL"), QString::fromLatin1(c.Stored));
+        Window->Menu_SetClick();
+    }
+}
+
 TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxesEntry)
 {
     SetIni("Color", "GL", "#FF123456");
@@ -299,8 +324,8 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxes
     TFrm_ToolBar& window = Start();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u);
     window.Menu_SetClick();
-    EXPECT_EQ(window.R_Box->Controls().Cmb_GL->currentText(), QStringLiteral("Snow"));
-    EXPECT_EQ(window.R_Box->Controls().Cmb_NL->currentText(), QStringLiteral("Blue"));
+    EXPECT_EQ(window.R_Box->Controls().Cmb_GL->currentText(), QStringLiteral("雪白色"));
+    EXPECT_EQ(window.R_Box->Controls().Cmb_NL->currentText(), QStringLiteral("蓝色"));
     window.R_Box->Btn_SaveClick();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u); // saving does not change what is shown
     EXPECT_EQ(Ini("Color", "GL"), QStringLiteral("Snow"));
@@ -312,7 +337,7 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListKeepsTheEntryChosenBefore)
     TSettingsPanel& box = OpenPanel();
     box.Controls().Cmb_GL->SetColor(0xFF00FF00);
     box.Controls().Cmb_GL->SetColor(0xFF123456);
-    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("Lime"));
+    EXPECT_EQ(box.Controls().Cmb_GL->currentText(), QStringLiteral("酸橙绿"));
     EXPECT_EQ(box.Controls().Cmb_GL->Color(), 0xFF00FF00u);
 }
 
@@ -331,14 +356,14 @@ TEST_F(SettingsPanelTest, AColourGoesToTheCalendarWhenItsListCloses)
         // Chosen in the list with the keys: applied when the list closes.
         c.Box->showPopup();
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.Box->view()->isVisible(); }));
-        c.Box->view()->setCurrentIndex(c.Box->model()->index(c.Box->findText(QStringLiteral("Blue")), 0));
+        c.Box->view()->setCurrentIndex(c.Box->model()->index(c.Box->findText(QStringLiteral("蓝色")), 0));
         QTest::keyClick(c.Box->view(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !c.Box->view()->isVisible(); }));
         EXPECT_EQ(Grid().*c.Field, 0xFF0000FFu);
         EXPECT_GT(paints.Settle(), 0);
 
         // The list closed without a choice still hands over the box's colour.
-        c.Box->setCurrentIndex(c.Box->findText(QStringLiteral("Olive")));
+        c.Box->setCurrentIndex(c.Box->findText(QStringLiteral("橄榄色")));
         EXPECT_EQ(Grid().*c.Field, 0xFF0000FFu);
         c.Box->showPopup();
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.Box->view()->isVisible(); }));
