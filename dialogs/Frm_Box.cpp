@@ -259,11 +259,12 @@ void TFrm_Box::closeEvent(QCloseEvent* event)
 
 void TFrm_Box::FormClose()
 {
-    const TSettings ini(FIniFile);
-    ini.Write(settings::NotesLeft, x());
-    ini.Write(settings::NotesTop, y());
-    ini.Write(settings::NotesWidth, width());
-    ini.Write(settings::NotesHeight, height());
+    TSettingsEdit bounds;
+    bounds.Set(settings::NotesLeft, x());
+    bounds.Set(settings::NotesTop, y());
+    bounds.Set(settings::NotesWidth, width());
+    bounds.Set(settings::NotesHeight, height());
+    TSettings(FIniFile).Write(bounds);
 }
 
 bool TFrm_Box::eventFilter(QObject* watched, QEvent* event)

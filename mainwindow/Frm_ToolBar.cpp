@@ -320,8 +320,10 @@ void TFrm_ToolBar::FormClose()
     Reminders->ClearReminders(); // stops its timer too
     SetGrid(nullptr);
     FDateGrid.reset();
-    FSettings.Write(settings::FormLeft, x());
-    FSettings.Write(settings::FormTop, y());
+    TSettingsEdit place;
+    place.Set(settings::FormLeft, x());
+    place.Set(settings::FormTop, y());
+    FSettings.Write(place);
 }
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
