@@ -225,9 +225,11 @@ QByteArray BadFileContent(const QString& kind, const QString& scratch)
     {
         TSqlLiteDB db;
         db.Open(file, kind == QStringLiteral("other-password") ? QStringLiteral("secret") : TestPassword);
+        db.StartTransaction(); // one commit: a sync per row would take seconds on a busy disk
         for (int i = 0; i < 400; ++i)
             db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
                      {QString(200, u'x'), QStringLiteral("2019-05-07")});
+        db.Commit();
     }
     QFile source(file);
     source.open(QIODevice::ReadOnly);
