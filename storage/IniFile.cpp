@@ -4,7 +4,7 @@
 #include "core/PrivateFile.h"
 #include "core/RegularFile.h"
 #include "core/Text.h"
-#include "storage/SqlLiteDB.h"
+#include "core/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ void LogRefusal(const QString& fileName, const QString& problem)
             return;
         last = line;
     }
-    TSqlLiteDB::wLog(line, LogFileName);
+    WriteLog(line, LogFileName);
 }
 
 Content ReadContent(const QString& fileName)
