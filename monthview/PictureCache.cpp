@@ -1,8 +1,8 @@
 #include "monthview/PictureCache.h"
 
 #include "core/FilePlaces.h"
-#include "core/RegularFile.h"
 #include "core/Log.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "storage/IniFile.h"
 
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/PrivateFile.h"
 #include "core/RegularFile.h"
 #include "core/Text.h"
-#include "core/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -23,9 +23,10 @@ const std::array<QString, 4>& CalendarIndexes();
 
 enum class TMemoKind { Day, YearPlan };
 
-// The statements the main thread runs, each answered through an index; the values are bound. The
-// memos of a month (":month", "YYYY-MM"), a memo by its key (":key", "YYYY-MM-DD" for a day, "yyyy"
-// for a year plan), the festivals in date order, and a save's new row, change and removal of a memo.
+// The statements the main thread runs, their values bound: the memos of a month (":month", "YYYY-MM"),
+// a memo by its key (":key", "YYYY-MM-DD" for a day, "yyyy" for a year plan) and the festivals in date
+// order, each answered through an index; and a memo save's new row, change and removal, the last two
+// finding their row through the key's index.
 QString MonthMemosSelect();
 QString MemoSelect(TMemoKind kind);
 QString FestivalsSelect();

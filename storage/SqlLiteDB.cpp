@@ -1,9 +1,9 @@
 #include "storage/SqlLiteDB.h"
 
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/PrivateFile.h"
 #include "core/RegularFile.h"
-#include "core/Log.h"
 #include "storage/Schema.h"
 
 #include <QFile>
