@@ -5,6 +5,7 @@
 #include "app/QtTranslations.h"
 #include "core/Product.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
@@ -114,11 +115,11 @@ int main(int argc, char* argv[])
     const QString readOnly = ReadOnlyProblem(places);
     if (!readOnly.isEmpty()) {
         std::fprintf(stderr, "%s\n", readOnly.toLocal8Bit().constData());
-        TSqlLiteDB::wLog(QStringLiteral(" Err:[") + readOnly + u']', LogFileName);
+        WriteLog(QStringLiteral(" Err:[") + readOnly + u']', LogFileName);
     }
     const QString limits = PlatformLimits(QGuiApplication::platformName());
     if (!limits.isEmpty())
-        TSqlLiteDB::wLog(limits, LogFileName);
+        WriteLog(limits, LogFileName);
     TDataMain& dataMain = database.Data();
     TFrm_ToolBar window(dataMain.Db(), dataMain.IniFile(), nullptr, database.IsOpen());
     database.Report(

@@ -8,6 +8,7 @@
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/MemoPanel.h"
 #include "monthview/DateGrid.h"
+#include "storage/MemoStore.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 
@@ -50,11 +51,10 @@ public:
         if (!FDb.Open(File(), Password))
             std::fprintf(stderr, "the database did not open\n");
         const QString memo = QStringLiteral("买菜，开会，给家里打电话，").repeated(27) + QStringLiteral("\r\n第二行 ");
-        FDb.DOSQL(QStringLiteral("WITH RECURSIVE d(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
-                                 "INSERT INTO RJ_Table(F_Memo,F_Date) SELECT :memo || x, "
-                                 "date('0001-01-01', '+' || x || ' days') FROM d")
-                      .arg(Memos - 1),
-                  {memo});
+        FDb.StartTransaction();
+        for (int x = 0; x < Memos; ++x)
+            SaveMemo(FDb, TMemoKind::Day, DayKey(QDate(1, 1, 1).addDays(x)), memo + QString::number(x), false);
+        FDb.Commit();
         std::fprintf(stderr, "built %d memos, %.2f GB, in %.1f s\n", Memos,
                      double(QFileInfo(File()).size()) / 1e9, double(clock.elapsed()) / 1000);
         FWindow = std::make_unique<TFrm_ToolBar>(FDb, FDir.path() + QStringLiteral("/Almanova.ini"));

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/Text.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/Frm_Set.h"
@@ -24,6 +25,8 @@
 #include "platform/Shape.h"
 #include "platform/ShapeEffect.h"
 #include "platform/WindowDrag.h"
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 #include "weather/WeatherClient.h"
@@ -51,7 +54,7 @@ constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
 
-void LogLine(const QString& line) { TSqlLiteDB::wLog(line, LogFileName); }
+void LogLine(const QString& line) { WriteLog(line, LogFileName); }
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -241,13 +244,14 @@ void TFrm_ToolBar::FormShow()
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
-    FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
+    FDateGrid = std::make_unique<TDateGrid>(*FCanvas);
     FDateGrid->Holidays = &FHolidayStore;
-    FDateGrid->ReadsDatabase = FDatabaseOpen;
     SetGrid(FDateGrid.get());
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
     R_Box->LoadSettings();
     FDateGrid->Init(Now());
+    if (FDatabaseOpen)
+        ReadMonthMarks();
     Day->Start();
     PlaceMonthButtons();
 
@@ -282,8 +286,7 @@ void TFrm_ToolBar::DatabaseOpened()
     R_Memo->SetDatabaseAway({});
     if (FDateGrid) {
         // The month stays as it is painted; only the stars and the festival days are added.
-        FDateGrid->ReadsDatabase = true;
-        FDateGrid->LoadMarks();
+        ReadMonthMarks();
         RepaintCalendar();
     }
     // An action may itself wait (it never does once the database is open), so the list is taken first.
@@ -320,8 +323,10 @@ void TFrm_ToolBar::FormClose()
     Reminders->ClearReminders(); // stops its timer too
     SetGrid(nullptr);
     FDateGrid.reset();
-    FSettings.Write(settings::FormLeft, x());
-    FSettings.Write(settings::FormTop, y());
+    TSettingsEdit place;
+    place.Set(settings::FormLeft, x());
+    place.Set(settings::FormTop, y());
+    FSettings.Write(place);
 }
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
@@ -388,12 +393,20 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     if (!FDateGrid)
         return;
     FDateGrid->Init(CurDate);
+    if (FDatabaseOpen)
+        ReadMonthMarks();
     if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
         // Until the next reply, the days keep the weather last received for them.
         PutForecast(Weather->LastForecast());
         Weather->CurrentMonthShown();
     }
     RepaintCalendar();
+}
+
+void TFrm_ToolBar::ReadMonthMarks()
+{
+    FDateGrid->SetFestivals(Festivals(FDb));
+    FDateGrid->PutMemoMarks(MonthMemoMarks(FDb, MonthKey(DateOf(FDateGrid->Date))));
 }
 
 void TFrm_ToolBar::RepaintCalendar() { R_ToolBar->update(); }
@@ -418,9 +431,9 @@ void TFrm_ToolBar::DayChanged(const QDate& previous)
 
 void TFrm_ToolBar::FestivalsChanged()
 {
-    if (!FDateGrid || !FDateGrid->ReadsDatabase)
+    if (!FDateGrid || !FDatabaseOpen)
         return;
-    FDateGrid->LoadFestivals();
+    FDateGrid->SetFestivals(Festivals(FDb));
     RepaintCalendar();
 }
 

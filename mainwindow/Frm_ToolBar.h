@@ -169,6 +169,8 @@ private:
     void PanelOpened();
     void PanelClosed();
     void SetGrid(TDateGrid* grid);
+    // Hands the grid the user festivals and the memo days of its month, as the database holds them now.
+    void ReadMonthMarks();
     // Puts the weather of the days given into the cells of those days on display.
     void ShowForecast(const TWeatherFeed::TForecast& days);
     void PutForecast(const TWeatherFeed::TForecast& days);

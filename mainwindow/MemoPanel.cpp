@@ -9,8 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/StockIcons.h"
-#include "storage/Schema.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/MemoStore.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -20,7 +19,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
-#include <memory>
 #include <mutex>
 
 namespace almanova {
@@ -29,14 +27,6 @@ namespace {
 constexpr int TitleHeight = 33;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
-
-// A memo table and the column of its key: the day memos and the year plans are stored alike.
-struct TMemoTable {
-    QString Name;
-    QString Key;
-};
-const TMemoTable DayTable{QStringLiteral("RJ_Table"), QStringLiteral("F_Date")};
-const TMemoTable PlanTable{QStringLiteral("YearPlan_Table"), QStringLiteral("F_Year")};
 
 const QString NoDatabase = QStringLiteral("没有数据库：备忘不能保存");
 
@@ -155,7 +145,7 @@ void TMemoPanel::LoadDayMemo(const QString& day)
     Edt_Memo->clear();
     FMemoDay = DayOfKey(day);
     if (FMemoDay.isValid()
-        && LoadStored(DayMemoSelect(DayKey(FMemoDay))))
+        && LoadStored(TMemoKind::Day, DayKey(FMemoDay)))
         FMemoMode = ModeEdit;
 }
 
@@ -176,7 +166,7 @@ void TMemoPanel::LoadYearPlan()
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
     FPlanYear = YearKey(DateOf(FGrid->Date));
-    if (LoadStored(YearPlanSelect(FPlanYear)))
+    if (LoadStored(TMemoKind::YearPlan, FPlanYear))
         FYearPlanMode = ModeEdit;
 }
 
@@ -208,24 +198,11 @@ void TMemoPanel::StoreEditor(bool plan)
     }
     if (FSaving)
         return;
-    const TMemoTable& table = plan ? PlanTable : DayTable;
+    const TMemoKind kind = plan ? TMemoKind::YearPlan : TMemoKind::Day;
     const TSave save{plan, plan ? FPlanYear : DayKey(FMemoDay), memo};
-    QString statement;
-    QVariantList values{memo, save.Key};
-    if (!stored) {
-        statement = QStringLiteral("INSERT INTO ") + table.Name + QStringLiteral("(F_Memo,") + table.Key
-            + QStringLiteral(") VALUES(:memo,:date)");
-    } else if (!memo.isEmpty()) {
-        statement = QStringLiteral("update ") + table.Name + QStringLiteral(" Set F_Memo=:memo where ") + table.Key
-            + QStringLiteral("=:date");
-    } else {
-        statement = QStringLiteral("delete from ") + table.Name + QStringLiteral(" where ") + table.Key
-            + QStringLiteral("=:date");
-        values = {save.Key};
-    }
     TSqlLiteDB& db = FDb;
-    const bool queued = FDb.QueueWrite([&db, link = FLink, save, statement, values] {
-        const TDbFailure failure = db.Write(statement, values);
+    const bool queued = FDb.QueueWrite([&db, link = FLink, kind, save, stored] {
+        const TDbFailure failure = SaveMemo(db, kind, save.Key, save.Memo, stored);
         std::lock_guard lock(link->Mutex);
         if (link->Panel)
             QMetaObject::invokeMethod(
@@ -233,7 +210,7 @@ void TMemoPanel::StoreEditor(bool plan)
                 Qt::QueuedConnection);
     });
     if (!queued) {
-        SaveFinished(save, FDb.Write(statement, values));
+        SaveFinished(save, SaveMemo(FDb, kind, save.Key, save.Memo, stored));
         return;
     }
     FSaving = true;
@@ -267,7 +244,7 @@ void TMemoPanel::SaveFinished(const TSave& save, TDbFailure failure)
     }
 }
 
-bool TMemoPanel::LoadStored(const QString& select, bool keepText)
+bool TMemoPanel::LoadStored(TMemoKind kind, const QString& key, bool keepText)
 {
     if (!FAway.isEmpty()) {
         SetProblem(FAway);
@@ -277,13 +254,12 @@ bool TMemoPanel::LoadStored(const QString& select, bool keepText)
         SetProblem(NoDatabase);
         return false;
     }
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, select);
-    SetProblem(query->Active() ? QString() : QStringLiteral("读取失败：") + Reason(FDb.LastFailure()));
-    if (query->Eof())
+    const TStoredMemo found = StoredMemo(FDb, kind, key);
+    SetProblem(found.Failed ? QStringLiteral("读取失败：") + Reason(FDb.LastFailure()) : QString());
+    if (!found.Text)
         return false;
     if (!keepText || EditorMemo().isEmpty())
-        ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
+        ShowStoredText(*found.Text);
     return true;
 }
 
@@ -303,9 +279,9 @@ void TMemoPanel::SetDatabaseAway(const QString& notice)
     if (isHidden())
         return;
     if (!FYearPlanMode.isEmpty())
-        FYearPlanMode = LoadStored(YearPlanSelect(FPlanYear), true) ? ModeEdit : ModeAdd;
+        FYearPlanMode = LoadStored(TMemoKind::YearPlan, FPlanYear, true) ? ModeEdit : ModeAdd;
     else if (FMemoDay.isValid())
-        FMemoMode = LoadStored(DayMemoSelect(DayKey(FMemoDay)), true) ? ModeEdit : QString();
+        FMemoMode = LoadStored(TMemoKind::Day, DayKey(FMemoDay), true) ? ModeEdit : QString();
 }
 
 void TMemoPanel::SetProblem(const QString& problem)

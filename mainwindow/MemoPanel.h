@@ -16,6 +16,7 @@ namespace almanova {
 class TDateGrid;
 class TSqlLiteDB;
 enum class TDbFailure;
+enum class TMemoKind;
 
 // R_Memo: the panel under the calendar in which the user writes the memo of a day or the plan of the
 // year of the displayed month. One editor and one save button serve both; the mode texts decide
@@ -113,9 +114,9 @@ private:
     void ShowStoredText(const QString& stored);
     // Inserts, updates or deletes the editor's text as the mode says, for the day or for the plan.
     void StoreEditor(bool plan);
-    // Loads the first F_Memo of a select into the editor (only looks, when keepText and the editor
-    // holds a text); true when there was one.
-    bool LoadStored(const QString& select, bool keepText = false);
+    // Loads the stored day memo or year plan of key into the editor (only looks, when keepText and the
+    // editor holds a text); true when there was one.
+    bool LoadStored(TMemoKind kind, const QString& key, bool keepText = false);
     struct TSave {
         bool Plan;
         QString Key; // the day or the year written

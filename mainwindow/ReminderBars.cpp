@@ -7,8 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/Shape.h"
-#include "storage/Schema.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/MemoStore.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -148,11 +147,10 @@ qsizetype TReminderBars::SlotsOnScreen() const
 
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
 {
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, DayMemoLinesSelect(DayKey(day)));
-    if (query->Eof())
+    const std::optional<QString> memo = StoredMemo(FDb, TMemoKind::Day, DayKey(day)).Text;
+    if (!memo)
         return {};
-    QStringList lines = SplitMemoLines(Trim(query->FieldByName(QStringLiteral("F_Memo"))));
+    QStringList lines = SplitMemoLines(Trim(*memo));
     lines.removeIf([](const QString& line) { return line.endsWith(u'V'); });
     return lines;
 }

@@ -70,7 +70,8 @@ public:
     static constexpr int SlideDuration = 1200; // ms, slide in and move up
     static constexpr int SpinDuration = 1000;  // ms
 
-    // One shot per enabling: 6 s after show, 1 s after the memo panel closes.
+    // One shot per enabling: 6 s after show, 1 s after the memo or the settings panel closes while
+    // today is selected.
     const QTimer& Timer_Msg() const { return FTimer; }
 
 signals:

@@ -57,7 +57,7 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
+TSettingsPanel::TSettingsPanel(TSettings& settings, QWidget* parent)
     : TShape(parent)
     , FSettings(settings)
 {
@@ -314,18 +314,19 @@ void TSettingsPanel::Chk_MondayChange()
 void TSettingsPanel::Btn_SaveClick()
 {
     const TControls& c = Controls();
-    const TSettings& ini = FSettings;
-    ini.Write(settings::CalendarTenths, c.TB_TMD->Value());
-    ini.Write(settings::YFTenths, c.TB_YF->Value());
-    ini.Write(settings::XQTenths, c.TB_XQ->Value());
-    ini.Write(settings::NLTenths, c.TB_NL->Value());
-    ini.Write(settings::NLColor, c.Cmb_NL->Color());
-    ini.Write(settings::GLColor, c.Cmb_GL->Color());
-    ini.Write(settings::YFColor, c.Cmb_YF->Color());
-    ini.Write(settings::XQColor, c.Cmb_XQ->Color());
-    ini.Write(settings::BackFile, c.Edt_BackFile->text());
-    ini.Write(settings::HolidayMarks, c.Chk_Holidays->isChecked());
-    ini.Write(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
+    TSettingsEdit look;
+    look.Set(settings::CalendarTenths, c.TB_TMD->Value());
+    look.Set(settings::YFTenths, c.TB_YF->Value());
+    look.Set(settings::XQTenths, c.TB_XQ->Value());
+    look.Set(settings::NLTenths, c.TB_NL->Value());
+    look.Set(settings::NLColor, c.Cmb_NL->Color());
+    look.Set(settings::GLColor, c.Cmb_GL->Color());
+    look.Set(settings::YFColor, c.Cmb_YF->Color());
+    look.Set(settings::XQColor, c.Cmb_XQ->Color());
+    look.Set(settings::BackFile, c.Edt_BackFile->text());
+    look.Set(settings::HolidayMarks, c.Chk_Holidays->isChecked());
+    look.Set(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
+    FSettings.Write(look);
     hide();
     emit Closed();
 }

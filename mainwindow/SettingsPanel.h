@@ -34,7 +34,7 @@ public:
     static constexpr int LeastHeight = 60;
 
     // The settings must outlive the panel.
-    TSettingsPanel(const TSettings& settings, QWidget* parent);
+    TSettingsPanel(TSettings& settings, QWidget* parent);
 
     // The month on display, whose look the panel tunes; null while there is none.
     void SetGrid(TDateGrid* grid) { FGrid = grid; }
@@ -130,7 +130,7 @@ private:
     void ShowStartAtLogin();
     void SetWeather(bool on);
 
-    const TSettings& FSettings;
+    TSettings& FSettings;
     TDateGrid* FGrid = nullptr;
     std::unique_ptr<TControls> FControls;
     bool FStayOnTop = false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/AlphaColor.h"
+#include "storage/IniFile.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace almanova {
@@ -110,7 +112,26 @@ inline constexpr TTextKey DatabasePassword{DatabaseSection, u"Password", Default
 
 } // namespace settings
 
-// The settings file of one program directory, read and written key by key.
+// Values gathered for one write of the settings file, in the text forms earlier versions wrote.
+class TSettingsEdit {
+public:
+    void Set(const TFlagKey& key, bool value);
+    void Set(const TIntKey& key, int value);
+    void Set(const TColorKey& key, TAlphaColor value);
+    void Set(const TTenthsKey& key, double value);
+    void Set(const TTextKey& key, const QString& value);
+    void Set(const TSwitchTextKey& key, const QString& value);
+
+    const QVector<TIniValue>& Values() const { return FValues; }
+
+private:
+    void SetRaw(QStringView section, QStringView key, const QString& value);
+
+    QVector<TIniValue> FValues;
+};
+
+// The settings file of one program directory. Reads go to the file each time; a write replaces the file
+// once, with every value of the edit or, on failure, none.
 class TSettings {
 public:
     explicit TSettings(QString fileName)
@@ -127,16 +148,18 @@ public:
     QString Read(const TTextKey& key) const;
     QString Read(const TSwitchTextKey& key) const;
 
-    void Write(const TFlagKey& key, bool value) const;
-    void Write(const TIntKey& key, int value) const;
-    void Write(const TColorKey& key, TAlphaColor value) const;
-    void Write(const TTenthsKey& key, double value) const;
-    void Write(const TTextKey& key, const QString& value) const;
-    void Write(const TSwitchTextKey& key, const QString& value) const;
+    // False when the file could not be written; the old file then stays as it was.
+    bool Write(const TSettingsEdit& edit);
+    template <typename Key, typename Value>
+    bool Write(const Key& key, const Value& value)
+    {
+        TSettingsEdit edit;
+        edit.Set(key, value);
+        return Write(edit);
+    }
 
 private:
     QString Raw(QStringView section, QStringView key) const;
-    void WriteRaw(QStringView section, QStringView key, const QString& value) const;
 
     QString FFileName;
 };

@@ -4,6 +4,7 @@
 #include "dialogs/Frm_Set.h"
 #include "tests/support/TestHttpServer.h"
 #include "core/DateFormat.h"
+#include "holidays/HolidayFeed.h"
 #include "mainwindow/MemoPanel.h"
 #include "mainwindow/ReminderBars.h"
 #include "mainwindow/SettingsPanel.h"
@@ -175,6 +176,10 @@ TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
 {
     SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
+    window.R_ToolBar->grab(); // the first paint starts the holiday check
+    ASSERT_TRUE(window.Weather->Timer_Weather().isActive());
+    ASSERT_TRUE(window.Reminders->Timer_Msg().isActive());
+    ASSERT_TRUE(window.Holidays->Timer_Holiday().isActive());
     bool closed = false;
     QObject::connect(&window, &TFrm_ToolBar::Closed, [&closed] { closed = true; });
     window.Menu_CloseClick();
@@ -182,6 +187,7 @@ TEST_F(MainWindowTest, ClosingStopsTheTimersAndFreesTheGrid)
     EXPECT_EQ(window.DateGrid(), nullptr);
     EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
     EXPECT_FALSE(window.Reminders->Timer_Msg().isActive());
+    EXPECT_FALSE(window.Holidays->Timer_Holiday().isActive());
     window.R_ToolBar->grab(); // painting after the close draws no month and does not crash
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ShapeEffect.h"
 #include "storage/AutoRun.h"
 #include "storage/ColorText.h"
+#include "tests/support/FileReplacements.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@ namespace almanova {
 namespace {
 
 using test::ButtonOpacity;
+using test::TFileReplacements;
 using test::TMainWindowFixture;
 using test::TPaintCounter;
 
@@ -284,12 +286,15 @@ TEST(SettingsPanelLocaleTest, OpacitiesUnderOtherLocales)
     }
 }
 
-TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderAndCloses)
+// One save is one write of the settings file: the look lands whole or not at all.
+TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderOnceAndCloses)
 {
     TSettingsPanel& box = OpenPanel();
     ASSERT_EQ(IniLines(), QStringList()); // the start wrote nothing
     box.Controls().TB_NL->SetValue(7.5);
+    TFileReplacements replacements(Dir.Path());
     QTest::mouseClick(box.Controls().Btn_Save, Qt::LeftButton);
+    EXPECT_EQ(replacements.Count(QStringLiteral("Almanova.ini")), 1);
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
                                        "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile=",

@@ -1,6 +1,7 @@
 #include "net/HttpGet.h"
 #include "net/SocketGet.h"
 #include "tests/support/ModuleEntry.h"
+#include "tests/support/StallProbe.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WeatherFixture.h"
 
@@ -154,7 +155,7 @@ TEST(HttpGet, FollowsSameOriginRedirectsOnly)
         THttpResponse moved;
         moved.Status = 302;
         if (request.Target == "/here")
-            moved.Headers = {{"Location", "/there"}};
+            moved.Headers = {{"Location", "/there"}, {"Set-Cookie", "visit=abc; Path=/"}};
         else if (request.Target == "/there")
             return TTestHttpServer::Page("there");
         else if (request.Target == "/loop")
@@ -167,6 +168,9 @@ TEST(HttpGet, FollowsSameOriginRedirectsOnly)
     EXPECT_TRUE(followed.Success());
     EXPECT_EQ(followed.Body, "there");
     EXPECT_EQ(followed.Url, Address(server, QStringLiteral("/there")));
+    // The cookie set on the way is sent along to the new address.
+    ASSERT_EQ(server.Requests().size(), 2);
+    EXPECT_EQ(server.Requests()[1].Header("Cookie"), "visit=abc");
 
     const THttpResult refused = Get(Address(server, QStringLiteral("/away")));
     EXPECT_EQ(refused.Error, THttpError::Redirect);
@@ -205,6 +209,73 @@ TEST(HttpGet, DeadlineCoversTheWholeExchange)
     EXPECT_EQ(tls.Status, 0);
     EXPECT_LT(elapsed.elapsed(), WithinMs);
 }
+
+struct TrickleCase {
+    std::string Name;
+    THttpResponse Response;
+};
+
+THttpResponse Stream(bool endlessHeaders, qint64 piece, int pauseMs)
+{
+    THttpResponse response;
+    response.EndlessHeaders = endlessHeaders;
+    response.StreamBytes = endlessHeaders ? 0 : 1024 * 1024;
+    response.StreamPiece = piece;
+    response.StreamPauseMs = pauseMs;
+    return response;
+}
+
+class HttpGetTrickle : public ::testing::TestWithParam<TrickleCase> { };
+
+// A server that keeps sending (header lines without end, as fast as the socket takes them or a line at
+// a time, or a body a byte every 50 ms) never renews the deadline: the request ends within it, stops
+// reading and so holds only a bounded amount.
+TEST_P(HttpGetTrickle, EndsWithinTheDeadlineAndStopsReading)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    constexpr int TimeoutMs = 400;
+    TTestHttpServer server([](const THttpRequest&) { return GetParam().Response; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const THttpResult result = Get(Address(server), Limits(TimeoutMs));
+    EXPECT_NE(result.Status, -1) << "never finished";
+    EXPECT_FALSE(result.Ok());
+    // Seconds of room for a busy machine, and still short of a request that some other limit ends: a
+    // header cap of 8 KiB or more takes 2.5 s to fill a line at a time.
+    EXPECT_LT(elapsed.elapsed(), 5 * TimeoutMs);
+    const qint64 sent = server.BodyBytesSent();
+    QTest::qWait(300);
+    EXPECT_LT(server.BodyBytesSent(), 8 * MiB);
+    EXPECT_LE(server.BodyBytesSent() - sent, MiB); // nothing more is taken once it ended
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HttpGetTrickle,
+    ::testing::Values(TrickleCase{"HeaderFlood", Stream(true, 64 * 1024, 0)}, TrickleCase{"HeaderTrickle", Stream(true, 64, 20)},
+        TrickleCase{"BodyTrickle", Stream(false, 1, 50)}),
+    [](const ::testing::TestParamInfo<TrickleCase>& info) { return info.param.Name; });
+
+class HttpGetFlood : public ::testing::TestWithParam<bool> { };
+
+// Fifty mebibytes, with or without a declared length: the GET keeps at most the cap, stops the
+// transfer once it is passed, and the event loop keeps turning meanwhile.
+TEST_P(HttpGetFlood, StopsAtTheCapWithoutBlocking)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    TTestHttpServer server([](const THttpRequest&) {
+        THttpResponse response;
+        response.StreamBytes = 50 * MiB;
+        response.StreamDeclaresLength = GetParam();
+        return response;
+    });
+    const test::TStallProbe probe(50);
+    const THttpResult result = Get(Address(server), Limits(20000));
+    EXPECT_EQ(result.Error, THttpError::BodyTooLarge);
+    EXPECT_LT(probe.LongestGap(), 1000);
+    EXPECT_LT(server.BodyBytesSent(), 24 * MiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, HttpGetFlood, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Declared" : "UntilClosed"; });
 
 TEST(HttpGet, RefusesWhatIsNoWebAddress)
 {
