@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
     window.show();
     PROBE_MARK("shown");
 #ifdef ALMANOVA_STARTUP_PROBE
-    probe.QuitWhenMarked(*window.R_ToolBar, [&] { return window.DatabaseOpen(); });
+    probe.QuitWhenMarked(*window.findChild<QWidget*>(QStringLiteral("R_ToolBar")), [&] { return window.DatabaseOpen(); });
 #endif
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "storage/MemoStore.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
+#include "tests/support/Frm_ToolBarTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,12 +65,12 @@ public:
 
     QString File() const { return FDir.path() + u'/' + DatabaseFileName; }
     TSqlLiteDB& Db() { return FDb; }
-    TMemoPanel& Panel() { return *FWindow->R_Memo; }
+    TMemoPanel& Panel() { return *Inside(*FWindow).R_Memo; }
 
     void ClickDay(int day)
     {
-        const TRectF r = FWindow->DateGrid()->Cells.Items.GetItem(day - 1).Rect;
-        QTest::mouseClick(FWindow->R_ToolBar, Qt::LeftButton, {},
+        const TRectF r = Inside(*FWindow).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+        QTest::mouseClick(Inside(*FWindow).R_ToolBar, Qt::LeftButton, {},
                           QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
     }
     void Save(int i)

@@ -120,7 +120,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Btn_Now->setIconSize(QSize(26, 26));
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
-    Reminders = new TReminderBars(FDb, *this);
+    Reminders = new TReminderBars(FDb, *this, [this](int day) { return ReminderDayOf(day); });
     Weather = new TWeatherFeed(FSettings, LogLine, this);
     Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
                                 [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
@@ -145,34 +145,78 @@ void TFrm_ToolBar::PanelOpened()
 void TFrm_ToolBar::PanelClosed()
 {
     StackPanels();
-    Reminders->RestartReminderTimer();
+    Reminders->RestartReminderTimer(SelectedDay());
 }
 
 void TFrm_ToolBar::WireComponents()
 {
     connect(R_Memo, &TMemoPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
     connect(R_Memo, &TMemoPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
-    connect(R_Memo, &TMemoPanel::CalendarChanged, this, &TFrm_ToolBar::RepaintCalendar);
-    connect(R_Memo, &TMemoPanel::TitlePressed, this, &TFrm_ToolBar::Txt_TitleMouseDown);
+    connect(R_Memo, &TMemoPanel::MemoMarkChanged, this, &TFrm_ToolBar::MarkMemoDay);
+    connect(R_Memo, &TMemoPanel::TitlePressed, this, [this](QWidget* title) { Txt_TitleMouseDown(*title); });
 
     connect(R_Box, &TSettingsPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
     connect(R_Box, &TSettingsPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
     connect(R_Box, &TSettingsPanel::CalendarOpacityChanged, this, &TFrm_ToolBar::SetCalendarOpacity);
-    connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
-    connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });
-    connect(R_Box, &TSettingsPanel::WeatherChanged, Weather, &TWeatherFeed::Chk_WeatherChange);
+    connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::SetLook);
+    connect(R_Box, &TSettingsPanel::StayOnTopAsked, this, &TFrm_ToolBar::SetStaysOnTop);
+    connect(R_Box, &TSettingsPanel::WeatherAsked, Weather, &TWeatherFeed::SetOn);
 
+    connect(Weather, &TWeatherFeed::Switched, R_Box, &TSettingsPanel::ShowWeather);
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
     connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
     connect(Day, &TDayWatch::DayChanged, this, &TFrm_ToolBar::DayChanged);
 }
 
-void TFrm_ToolBar::SetGrid(TDateGrid* grid)
+void TFrm_ToolBar::MonthBuilt()
 {
-    R_Memo->SetGrid(grid);
-    R_Box->SetGrid(grid);
-    Reminders->SetGrid(grid, R_ToolBar->height());
+    if (FDateGrid && FDatabaseOpen)
+        ReadMonthMarks();
+    R_Memo->SetShownMonth(FDateGrid ? DateOf(FDateGrid->Date) : QDate());
+}
+
+void TFrm_ToolBar::SetLook(const TGridLook& look)
+{
+    FLook = look;
+    if (FDateGrid)
+        ApplyLook(FLook, *FDateGrid);
+    RepaintCalendar();
+}
+
+bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TFrm_ToolBar::SetStaysOnTop(bool onTop)
+{
+    SetStayOnTop(*this, onTop);
+    FSettings.Write(settings::TopMost, onTop);
+    R_Box->ShowStayOnTop(StaysOnTop());
+}
+
+void TFrm_ToolBar::MarkMemoDay(const QDate& day, bool hasMemo)
+{
+    if (!FDateGrid || MonthKey(DateOf(FDateGrid->Date)) != MonthKey(day))
+        return;
+    FDateGrid->Cells.SetHint(FDateGrid->Cells.CellIDIndexOf(day.day()), hasMemo ? QStringLiteral("1") : QString());
+    RepaintCalendar();
+}
+
+QDate TFrm_ToolBar::SelectedDay() const
+{
+    if (!FDateGrid)
+        return {};
+    const TAbmCellList& cells = FDateGrid->Cells;
+    if (cells.SelectIndex < 0 || cells.SelectIndex >= cells.Count())
+        return {};
+    return DateOf(cells.Items.GetItem(cells.SelectIndex).Date);
+}
+
+std::optional<TReminderDay> TFrm_ToolBar::ReminderDayOf(int day) const
+{
+    if (!FDateGrid || day < 1 || day > FDateGrid->Cells.Count())
+        return std::nullopt;
+    const AbmCell cell = FDateGrid->Cells.Items.GetItem(day - 1);
+    return TReminderDay{DateOf(cell.Date), cell.Weather, FDateGrid->HolidayOf(cell), cell.Caption};
 }
 
 TFrm_ToolBar::~TFrm_ToolBar() = default;
@@ -215,8 +259,9 @@ QMenu* TFrm_ToolBar::PopupMenu1()
 void TFrm_ToolBar::FormCreate()
 {
     // The single instance is settled before the window exists (see main). What is left here is the
-    // top-most state; checking the box applies it and writes it back.
-    R_Box->LoadStayOnTop();
+    // top-most state, applied and written back.
+    if (FSettings.Read(settings::TopMost))
+        SetStaysOnTop(true);
 }
 
 void TFrm_ToolBar::showEvent(QShowEvent* event)
@@ -246,12 +291,14 @@ void TFrm_ToolBar::FormShow()
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
     FDateGrid = std::make_unique<TDateGrid>(*FCanvas);
     FDateGrid->Holidays = &FHolidayStore;
-    SetGrid(FDateGrid.get());
+    Reminders->SetCalendarHeight(R_ToolBar->height());
+    R_Box->LoadStartAtLogin();
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
-    R_Box->LoadSettings();
+    SetLook(StoredLook(FSettings));
+    SetCalendarOpacity(FSettings.Read(settings::CalendarTenths) * 0.1);
+    Weather->Load();
     FDateGrid->Init(Now());
-    if (FDatabaseOpen)
-        ReadMonthMarks();
+    MonthBuilt();
     Day->Start();
     PlaceMonthButtons();
 
@@ -321,8 +368,8 @@ void TFrm_ToolBar::FormClose()
     Holidays->Stop();
     Day->Stop();
     Reminders->ClearReminders(); // stops its timer too
-    SetGrid(nullptr);
     FDateGrid.reset();
+    MonthBuilt();
     TSettingsEdit place;
     place.Set(settings::FormLeft, x());
     place.Set(settings::FormTop, y());
@@ -393,8 +440,7 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     if (!FDateGrid)
         return;
     FDateGrid->Init(CurDate);
-    if (FDatabaseOpen)
-        ReadMonthMarks();
+    MonthBuilt();
     if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
         // Until the next reply, the days keep the weather last received for them.
         PutForecast(Weather->LastForecast());
@@ -422,7 +468,7 @@ void TFrm_ToolBar::DayChanged(const QDate& previous)
     // The bars on show were the day before's; under an open panel they come back when it closes.
     if (FDatabaseOpen && R_Memo->isHidden() && R_Box->isHidden()) {
         Reminders->ClearReminders();
-        Reminders->RestartReminderTimer();
+        Reminders->RestartReminderTimer(SelectedDay());
     }
     // A new year wants the next year's file; the daily check starts over from now.
     if (FPainted)
@@ -459,10 +505,10 @@ void TFrm_ToolBar::R_ToolBarMouseDown(const QPoint& position)
     FDrag->Start(*R_ToolBar);
 }
 
-void TFrm_ToolBar::Txt_TitleMouseDown()
+void TFrm_ToolBar::Txt_TitleMouseDown(QWidget& title)
 {
     FSelectAfterDrag = false;
-    FDrag->Start(*R_Memo->Txt_Title);
+    FDrag->Start(title);
 }
 
 void TFrm_ToolBar::DragFinished()
@@ -547,8 +593,6 @@ void TFrm_ToolBar::PutForecast(const TWeatherFeed::TForecast& days)
     }
 }
 
-bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
-
 void TFrm_ToolBar::Menu_JRClick()
 {
     WhenDatabaseOpen([this] {
@@ -562,8 +606,8 @@ void TFrm_ToolBar::Menu_SetClick()
     if (!FDateGrid)
         return;
     if (R_Memo->isVisible())
-        R_Memo->Btn_CloseClick();
-    R_Box->Menu_SetClick(R_ToolBar->Opacity());
+        R_Memo->Close();
+    R_Box->Menu_SetClick(R_ToolBar->Opacity(), FLook);
 }
 
 void TFrm_ToolBar::MenuItem2Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(product::VendorPage))); }

@@ -5,7 +5,6 @@
 #include "core/ModeText.h"
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
-#include "monthview/DateGrid.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/StockIcons.h"
@@ -161,11 +160,11 @@ void TMemoPanel::Btn_YearPlanClick() { LoadYearPlan(); }
 
 void TMemoPanel::LoadYearPlan()
 {
-    if (!FGrid || isHidden())
+    if (!FShownMonth.isValid() || isHidden())
         return;
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
-    FPlanYear = YearKey(DateOf(FGrid->Date));
+    FPlanYear = YearKey(FShownMonth);
     if (LoadStored(TMemoKind::YearPlan, FPlanYear))
         FYearPlanMode = ModeEdit;
 }
@@ -238,10 +237,8 @@ void TMemoPanel::SaveFinished(const TSave& save, TDbFailure failure)
         FYearPlanMode = save.Memo.isEmpty() ? ModeAdd : ModeEdit;
     else if (onShow)
         FMemoMode = save.Memo.isEmpty() ? QString() : ModeEdit;
-    if (!save.Plan) {
-        MarkDay(DayOfKey(save.Key), !save.Memo.isEmpty());
-        emit CalendarChanged();
-    }
+    if (const QDate day = DayOfKey(save.Key); !save.Plan && day.isValid())
+        emit MemoMarkChanged(day, !save.Memo.isEmpty());
 }
 
 bool TMemoPanel::LoadStored(TMemoKind kind, const QString& key, bool keepText)
@@ -304,7 +301,9 @@ void TMemoPanel::ShowTitle()
     Txt_Title->setPalette(colours);
 }
 
-void TMemoPanel::Btn_CloseClick()
+void TMemoPanel::Btn_CloseClick() { Close(); }
+
+void TMemoPanel::Close()
 {
     FSpin->stop();
     SetRotationAngle(0);
@@ -321,17 +320,10 @@ void TMemoPanel::ShowStoredText(const QString& stored)
     Edt_Memo->setPlainText(SplitMemoLines(Trim(stored)).join(u'\n'));
 }
 
-void TMemoPanel::MarkDay(const QDate& day, bool hasMemo)
-{
-    if (!FGrid || !day.isValid() || MonthKey(DateOf(FGrid->Date)) != MonthKey(day))
-        return;
-    FGrid->Cells.SetHint(FGrid->Cells.CellIDIndexOf(day.day()), hasMemo ? QStringLiteral("1") : QString());
-}
-
 bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress)
-        emit TitlePressed();
+        emit TitlePressed(Txt_Title);
     return TShape::eventFilter(watched, event);
 }
 

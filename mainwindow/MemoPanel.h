@@ -13,7 +13,6 @@ class QToolButton;
 
 namespace almanova {
 
-class TDateGrid;
 class TSqlLiteDB;
 enum class TDbFailure;
 enum class TMemoKind;
@@ -40,9 +39,8 @@ public:
     TMemoPanel(TSqlLiteDB& db, QWidget* parent);
     ~TMemoPanel() override;
 
-    // The month on display, whose year the plan belongs to and whose cells carry the memo marks; null
-    // while there is none.
-    void SetGrid(TDateGrid* grid) { FGrid = grid; }
+    // The month on display, whose year the plan belongs to; invalid while there is none.
+    void SetShownMonth(const QDate& month) { FShownMonth = month; }
 
     // Called after a click on a day ("YYYY-MM-DD"): shows the panel (spinning it in when it was
     // hidden) with that title and the day's memo.
@@ -56,6 +54,8 @@ public:
     void LoadYearPlan();
     void SaveYearPlan();
     void Btn_CloseClick();
+    // Hides the panel, as its close button does.
+    void Close();
     void Text1Click();
 
     // With a notice, the database cannot be reached for now: the title says the notice and nothing
@@ -81,10 +81,10 @@ signals:
     void Opened();
     // The panel was closed by its button.
     void Closed();
-    // A save changed what the calendar shows.
-    void CalendarChanged();
+    // A save stored or removed the memo of a day: its mark on the calendar should follow.
+    void MemoMarkChanged(const QDate& day, bool hasMemo);
     // The left button went down on the title: the window is dragged by it.
-    void TitlePressed();
+    void TitlePressed(QWidget* title);
 
 public:
     // The height the panel has where the screen allows; on a small screen it may be lower, down to
@@ -128,11 +128,9 @@ private:
     // The title line: the problem, if any, in red, then the title; cut in the middle to the line's width,
     // so that its beginning (the day) and its end (the weather) stay.
     void ShowTitle();
-    // Sets or clears the memo mark of a day, when that day is on display.
-    void MarkDay(const QDate& day, bool hasMemo);
 
     TSqlLiteDB& FDb;
-    TDateGrid* FGrid = nullptr;
+    QDate FShownMonth;
     QString FMemoMode;
     QString FYearPlanMode;
     QDate FMemoDay;    // the day loaded; invalid when none

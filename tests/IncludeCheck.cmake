@@ -21,7 +21,7 @@ set(may_mainwindow ${below_windows})
 set(may_app ${below_windows} mainwindow)
 set(may_pic core)
 set(may_fuzz ${below_windows})
-set(may_bench ${below_windows} mainwindow)
+set(may_bench ${below_windows} mainwindow tests) # tests: the one way into the window, tests/support
 set(folders core calendar storage net weather holidays ical monthview platform dialogs mainwindow app pic fuzz bench)
 # Folders that hold no program sources of a layer: the tests, the generators, the package, build trees.
 set(outside tests tools packaging scripts)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace almanova::test {
 namespace {
@@ -75,10 +76,24 @@ void TTestHttpServer::Accept()
             FRequests.append(ParseRequest(received->left(received->indexOf(HeaderEnd))));
             const THttpResponse response = FHandler(FRequests.last());
             emit RequestReceived();
-            if (!response.Silent)
+            if (response.Held)
+                FHeld.append({socket, response});
+            else if (!response.Silent)
                 Answer(socket, response);
         });
     }
+}
+
+int TTestHttpServer::ReleaseHeld()
+{
+    int answered = 0;
+    for (const auto& [socket, response] : std::exchange(FHeld, {})) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            Answer(socket, response);
+            ++answered;
+        }
+    }
+    return answered;
 }
 
 void TTestHttpServer::Answer(QTcpSocket* socket, const THttpResponse& response)
