@@ -27,10 +27,8 @@ int TermOfDay(const detail::TYearDay& yearDay)
     month += static_cast<std::size_t>(yearDay.Day >= starts[month + 1]);
     const int dayOfMonth = yearDay.Day - starts[month] + 1;
     // Each month holds two terms, the first before the 15th and the second after it.
-    const std::size_t term = 2 * month + static_cast<std::size_t>(dayOfMonth >= 15);
-    const std::uint64_t entry = tables::SolarTermTable[static_cast<std::size_t>(yearDay.Year - tables::FirstYear)];
-    const int termDay = tables::SolarTermFirstDay[term] + static_cast<int>((entry >> (2 * term)) & 3u);
-    return dayOfMonth == termDay ? static_cast<int>(term) : -1;
+    const int term = 2 * static_cast<int>(month) + (dayOfMonth >= 15 ? 1 : 0);
+    return dayOfMonth == SolarTermDay(yearDay.Year, term) ? term : -1;
 }
 
 // Texts without an allocation or a reference count, so that a copy costs next to nothing.
@@ -55,6 +53,14 @@ QString SolarTermName(TDateTime date)
 {
     const int term = SolarTermIndex(date);
     return term < 0 ? QString() : TermNames[static_cast<std::size_t>(term)];
+}
+
+int SolarTermDay(int year, int term)
+{
+    if (year < tables::FirstYear || year > tables::LastYear || term < 0 || term >= SolarTermCount)
+        return 0;
+    const std::uint64_t entry = tables::SolarTermTable[static_cast<std::size_t>(year - tables::FirstYear)];
+    return tables::SolarTermFirstDay[static_cast<std::size_t>(term)] + static_cast<int>((entry >> (2 * term)) & 3u);
 }
 
 } // namespace almanova

@@ -20,4 +20,7 @@ int SolarTermIndex(TDateTime date);
 // The name of that solar term ("立春", "冬至"), empty when there is none.
 QString SolarTermName(TDateTime date);
 
+// The day of the month (month term / 2 + 1) of a term (0 to 23) of a year 1900 to 2100; 0 otherwise.
+int SolarTermDay(int year, int term);
+
 } // namespace almanova
