@@ -9,6 +9,7 @@ namespace almanova {
 namespace {
 
 static_assert(tables::SolarTermTable.size() == tables::LunarYearTable.size());
+static_assert(tables::SolarTermMinuteTable.size() == tables::LunarYearTable.size());
 
 // Day of year (0 on 1 January) on which each month starts, for a common and a leap year; the 13th
 // entry closes December.
@@ -61,6 +62,28 @@ int SolarTermDay(int year, int term)
         return 0;
     const std::uint64_t entry = tables::SolarTermTable[static_cast<std::size_t>(year - tables::FirstYear)];
     return tables::SolarTermFirstDay[static_cast<std::size_t>(term)] + static_cast<int>((entry >> (2 * term)) & 3u);
+}
+
+int SolarTermMinute(int year, int term)
+{
+    if (year < tables::FirstYear || year > tables::LastYear || term < 0 || term >= SolarTermCount)
+        return -1;
+    return tables::SolarTermMinuteTable[static_cast<std::size_t>(year - tables::FirstYear)][static_cast<std::size_t>(term)];
+}
+
+QString SolarTermMomentText(TDateTime date)
+{
+    const int term = SolarTermIndex(date);
+    if (term < 0)
+        return {};
+    const QDate day = DateOf(date);
+    const int minute = SolarTermMinute(day.year(), term);
+    return QStringLiteral("%1 %2月%3日 %4:%5")
+        .arg(TermNames[static_cast<std::size_t>(term)])
+        .arg(day.month())
+        .arg(day.day())
+        .arg(minute / 60, 2, 10, QChar(u'0'))
+        .arg(minute % 60, 2, 10, QChar(u'0'));
 }
 
 } // namespace almanova
