@@ -1,6 +1,7 @@
 #include "calendar/CalendarText.h"
 
 #include "calendar/Lunar.h"
+#include "calendar/SeasonCount.h"
 #include "calendar/SolarTerm.h"
 
 #include <array>
@@ -202,6 +203,9 @@ QString LunarCellText(TDateTime date)
     QString term = SolarTermName(date);
     if (!term.isEmpty())
         return term;
+    QString season = SeasonStartName(date);
+    if (!season.isEmpty())
+        return season;
     return lunar.Day == 1 ? MonthName(lunar) : DayName(lunar);
 }
 
