@@ -3,6 +3,7 @@
 #include "calendar/AlmanacTables.h"
 #include "calendar/GanZhi.h"
 
+#include <array>
 #include <vector>
 
 namespace almanova {
@@ -80,22 +81,43 @@ QString AlmanacListText(int list)
 
 QString DutyGodName(const TAlmanacDay& day)
 {
+    static const std::array<QString, 12> names = [] {
+        std::array<QString, 12> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = View(DutyGods[i]).toString();
+        return all;
+    }();
     const int offset = DutyGodOffset[static_cast<std::size_t>(day.MonthGanZhi % 12)];
-    return View(DutyGods[static_cast<std::size_t>((day.DayGanZhi % 12 + offset) % 12)]).toString();
+    return names[static_cast<std::size_t>((day.DayGanZhi % 12 + offset) % 12)];
 }
 
 QString ClashText(const TAlmanacDay& day)
 {
-    const int branch = (day.DayGanZhi % 12 + 6) % 12;
-    const QChar text[6] = {u'冲', Zodiac[branch], u'(', QChar(ClashStems[static_cast<std::size_t>(day.DayGanZhi % 10)]),
-                           EarthlyBranches[branch], u')'};
-    return QString(text, 6);
+    // By the day's 干支, built once.
+    static const std::array<QString, 60> texts = [] {
+        std::array<QString, 60> all;
+        for (int i = 0; i < 60; ++i) {
+            const int branch = (i % 12 + 6) % 12;
+            const QChar text[6] = {u'冲', Zodiac[branch], u'(', QChar(ClashStems[static_cast<std::size_t>(i % 10)]),
+                                   EarthlyBranches[branch], u')'};
+            all[static_cast<std::size_t>(i)] = QString(text, 6);
+        }
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(day.DayGanZhi)];
 }
 
 QString EvilText(const TAlmanacDay& day)
 {
-    const QChar text[2] = {u'煞', QChar(EvilDirections[static_cast<std::size_t>(day.DayGanZhi % 12)])};
-    return QString(text, 2);
+    static const std::array<QString, 12> texts = [] {
+        std::array<QString, 12> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QChar text[2] = {u'煞', QChar(EvilDirections[i])};
+            all[i] = QString(text, 2);
+        }
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(day.DayGanZhi % 12)];
 }
 
 } // namespace almanova

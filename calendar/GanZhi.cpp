@@ -3,27 +3,22 @@
 #include "calendar/RangeDay.h"
 #include "calendar/SolarTerm.h"
 
+#include <array>
+
 namespace almanova {
 namespace {
 
 constexpr QStringView HeavenlyStems = u"甲乙丙丁戊己庚辛壬癸";
 constexpr QStringView EarthlyBranches = u"子丑寅卯辰巳午未申酉戌亥";
 
-struct TMonthDay {
-    int Year;
-    int Month; // 1 to 12
-    int Day;
-};
+using detail::TMonthDay;
 
 std::optional<TMonthDay> MonthDayOf(TDateTime date)
 {
-    if (!detail::RangeDayOf(date))
+    const auto yearDay = detail::RangeDayOf(date);
+    if (!yearDay)
         return std::nullopt;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DateOf(date).getDate(&year, &month, &day);
-    return TMonthDay{year, month, day};
+    return detail::MonthDayOf(*yearDay);
 }
 
 // Whether the day lies on or after the 节 of its Gregorian month (term 2 * (month - 1)).
@@ -69,10 +64,18 @@ int AlmanacYearGanZhi(TDateTime date)
 
 QString GanZhiName(int index)
 {
+    // Built once: a copy of a shared text costs no allocation.
+    static const std::array<QString, 60> names = [] {
+        std::array<QString, 60> all;
+        for (int i = 0; i < 60; ++i) {
+            const QChar text[2] = {HeavenlyStems[i % 10], EarthlyBranches[i % 12]};
+            all[static_cast<std::size_t>(i)] = QString(text, 2);
+        }
+        return all;
+    }();
     if (index < 0 || index >= 60)
         return {};
-    const QChar text[2] = {HeavenlyStems[index % 10], EarthlyBranches[index % 12]};
-    return QString(text, 2);
+    return names[static_cast<std::size_t>(index)];
 }
 
 } // namespace almanova

@@ -114,7 +114,15 @@ QString SeasonDayText(const TSeasonDay& day)
 {
     if (day.Season == TSeason::None || day.Season == TSeason::ChuMei)
         return SeasonName(day.Season);
-    return SeasonName(day.Season) + u'第' + QString::number(day.Day) + u'天';
+    QString text;
+    text.reserve(8);
+    text += SeasonName(day.Season);
+    text += u'第';
+    if (day.Day >= 10)
+        text += QChar(u'0' + day.Day / 10 % 10);
+    text += QChar(u'0' + day.Day % 10);
+    text += u'天';
+    return text;
 }
 
 QString SeasonStartName(TDateTime date)
