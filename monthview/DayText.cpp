@@ -109,4 +109,13 @@ QString DayAlmanacText(TDateTime date)
     return text;
 }
 
+QString DayYiJiLine(TDateTime date)
+{
+    const auto day = AlmanacOf(date);
+    if (!day)
+        return {};
+    return QStringView(u"宜 ") % AlmanacListWords(day->YiList).join(u' ') % QStringView(u"  忌 ")
+        % AlmanacListWords(day->JiList).join(u' ');
+}
+
 } // namespace almanova

@@ -24,4 +24,7 @@ QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, co
 // runs ("三九第4天", "入梅第2天", "出梅"). Empty outside 1900 to 2100.
 QString DayAlmanacText(TDateTime date);
 
+// The day's 宜 and 忌 in one line, "宜 纳采 订盟 … 忌 开市 造庙 …"; empty outside 1900 to 2100.
+QString DayYiJiLine(TDateTime date);
+
 } // namespace almanova
