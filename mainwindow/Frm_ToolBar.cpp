@@ -17,6 +17,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
+#include "monthview/DayText.h"
 #include "monthview/QtCanvas.h"
 #include "platform/ClickThrough.h"
 #include "platform/Controls.h"
@@ -546,7 +547,8 @@ void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
     const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
     const QString day = DayKey(DateOf(cell.Date));
     const QString weather = cell.Weather.isEmpty() ? Weather->ProblemOn(DateOf(cell.Date)) : cell.Weather;
-    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather));
+    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather),
+                        FSettings.Read(settings::AlmanacLine) ? DayYiJiLine(cell.Date) : QString());
 }
 
 void TFrm_ToolBar::OpenDayMemo(const QDate& day)

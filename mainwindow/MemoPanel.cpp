@@ -24,6 +24,7 @@ namespace almanova {
 namespace {
 
 constexpr int TitleHeight = 33;
+constexpr int AlmanacLineHeight = 13;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
 
@@ -99,6 +100,11 @@ void TMemoPanel::BuildControls()
         return;
     Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), FTitle);
     Txt_Title->installEventFilter(this);
+    Txt_Almanac = NewLabel(this, QStringLiteral("Txt_Almanac"));
+    QFont small = Txt_Almanac->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    Txt_Almanac->setFont(small);
+    Txt_Almanac->hide();
 
     Btn_Close = NewToolButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
     Btn_Close->setText(QStringLiteral("X"));
@@ -123,11 +129,12 @@ void TMemoPanel::BuildControls()
     LayOutControls();
 }
 
-void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
+void TMemoPanel::OpenDayMemo(const QString& day, const QString& title, const QString& almanac)
 {
     BuildControls();
     FTitle = title;
-    ShowTitle();
+    FAlmanac = almanac;
+    LayOutControls();
     const bool spinIn = isHidden();
     show();
     emit Opened();
@@ -299,6 +306,9 @@ void TMemoPanel::ShowTitle()
     if (!FProblem.isEmpty())
         colours.setColor(QPalette::WindowText, QColor(0xD0, 0x10, 0x10));
     Txt_Title->setPalette(colours);
+    Txt_Almanac->setVisible(!FAlmanac.isEmpty());
+    Txt_Almanac->setText(Txt_Almanac->fontMetrics().elidedText(FAlmanac, Qt::ElideRight, Txt_Almanac->width()));
+    Txt_Almanac->setToolTip(PlainToolTip(FAlmanac));
 }
 
 void TMemoPanel::Btn_CloseClick() { Close(); }
@@ -340,7 +350,10 @@ void TMemoPanel::LayOutControls()
     Btn_Close->move(width() - 5 - Btn_Close->width(), 5);
     Btn_YearPlan->move(Btn_Close->x() - Btn_YearPlan->width(), 6);
     Btn_SaveMemo->move(Btn_YearPlan->x() - Btn_SaveMemo->width(), 6);
-    Txt_Title->setGeometry(10, 0, Btn_SaveMemo->x() - 10, TitleHeight);
+    // An almanac line takes the lower part of the title's height.
+    const int titleHeight = FAlmanac.isEmpty() ? TitleHeight : TitleHeight - AlmanacLineHeight;
+    Txt_Title->setGeometry(10, 0, Btn_SaveMemo->x() - 10, titleHeight);
+    Txt_Almanac->setGeometry(10, titleHeight - 2, Btn_SaveMemo->x() - 10, AlmanacLineHeight);
     ShowTitle();
     Text1->setGeometry(0, height() - FooterHeight, width(), FooterHeight);
     Edt_Memo->setGeometry(EditorMargin, TitleHeight, width() - 2 * EditorMargin, height() - TitleHeight - FooterHeight);

@@ -43,8 +43,9 @@ public:
     void SetShownMonth(const QDate& month) { FShownMonth = month; }
 
     // Called after a click on a day ("YYYY-MM-DD"): shows the panel (spinning it in when it was
-    // hidden) with that title and the day's memo.
-    void OpenDayMemo(const QString& day, const QString& title);
+    // hidden) with that title and the day's memo. A non-empty almanac line ("宜 … 忌 …") stands under
+    // the title, cut at its end to the line's width, the whole of it in its tooltip.
+    void OpenDayMemo(const QString& day, const QString& title, const QString& almanac = {});
     // Day-memo mode with the stored memo of the day in the editor. A text that is no day loads nothing
     // and leaves the panel without a day to save to.
     void LoadDayMemo(const QString& day);
@@ -68,6 +69,8 @@ public:
 
     // The title given with the day, whole.
     const QString& Title() const { return FTitle; }
+    // The almanac line given with the day, whole; empty when none shows.
+    const QString& AlmanacLine() const { return FAlmanac; }
     // The failure on show in the title line; empty when none.
     const QString& Problem() const { return FProblem; }
 
@@ -96,6 +99,7 @@ public:
     // The controls, built when the panel is first opened (null until then): a panel that is never
     // opened costs the start-up nothing, neither the editor nor the title's font.
     QLabel* Txt_Title = nullptr;
+    QLabel* Txt_Almanac = nullptr;
     QToolButton* Btn_Close = nullptr;
     QToolButton* Btn_YearPlan = nullptr;
     QToolButton* Btn_SaveMemo = nullptr;
@@ -137,6 +141,7 @@ private:
     QString FPlanYear; // "yyyy" of the plan loaded
     QPropertyAnimation* FSpin = nullptr;
     QString FTitle;
+    QString FAlmanac;
     QString FProblem;
     QString FAway;
     bool FSaving = false;
