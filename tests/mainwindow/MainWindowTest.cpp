@@ -306,11 +306,11 @@ TEST_F(MainWindowTest, TheAlmanacLineFollowsItsSetting)
     for (const char* text : {"", "True"}) {
         SetIni("Main", "AlmanacLine", text);
         TFrm_ToolBar& window = Start();
-        QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, CellCentre(window, 20));
+        QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {}, CellCentre(window, 20));
         const bool on = *text != 0;
-        EXPECT_EQ(window.R_Memo->AlmanacLine().toStdString(),
+        EXPECT_EQ(Inside(window).R_Memo->AlmanacLine().toStdString(),
                   on ? "宜 祭祀 入殓 移柩 馀事勿取  忌 入宅 修造 动土 破土 安门 上梁" : "");
-        EXPECT_EQ(window.R_Memo->Txt_Almanac->isVisible(), on) << text;
+        EXPECT_EQ(Inside(window).R_Memo->Txt_Almanac->isVisible(), on) << text;
         Quit();
     }
 }
