@@ -6,7 +6,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "net/SocketGet.h"
+#include "net/CurlGet.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"

@@ -1,5 +1,5 @@
 #include "net/HttpGet.h"
-#include "net/SocketGet.h"
+#include "net/CurlGet.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WeatherFixture.h"

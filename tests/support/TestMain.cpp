@@ -5,7 +5,7 @@
 // nothing is loaded.
 #include "core/ProgramModule.h"
 #include "ical/CalendarWriter.h"
-#include "net/SocketGet.h"
+#include "net/CurlGet.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
