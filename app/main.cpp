@@ -5,6 +5,7 @@
 #include "app/QtTranslations.h"
 #include "core/Product.h"
 #include "core/FilePlaces.h"
+#include "core/ProgramModule.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
@@ -102,6 +103,9 @@ int main(int argc, char* argv[])
     TDatabaseStart database(std::make_unique<TDataMain>(places, TDataMain::OpenLater));
 
     QApplication app(argc, argv);
+    // Looked for when weather, the holiday feed or the export first needs it.
+    TProgramModule module(TProgramModule::ProgramPlaces());
+    SetProgramModule(&module);
     // Tool windows such as the notes window do not keep the program alive; the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
     PROBE_MARK("toolkit");

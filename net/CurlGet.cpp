@@ -254,9 +254,3 @@ void TCurlGet::Finish()
 }
 
 } // namespace almanova
-
-const almanova::THttpModule* almanova_http_module()
-{
-    static const almanova::THttpModule module{almanova::HttpModuleVersion, &almanova::TCurlGet::Start};
-    return &module;
-}

@@ -51,6 +51,3 @@ private:
 };
 
 } // namespace almanova
-
-// The module's entry for the network code (see HttpModuleEntry).
-extern "C" Q_DECL_EXPORT const almanova::THttpModule* almanova_http_module();

@@ -21,7 +21,7 @@ bool THttpGet::Start()
 {
     if (FRunning)
         return false;
-    const auto* module = ProgramModuleTable<THttpModule>(HttpModuleEntry, HttpModuleVersion, FModuleProblem);
+    TOnlineModule* module = ProgramModule(FModuleProblem);
     if (!module) {
         FRefusal = THttpRefusal::NoModule;
         return false;
@@ -31,7 +31,7 @@ bool THttpGet::Start()
     if (FTransfer)
         QTimer::singleShot(0, this, [ended = std::shared_ptr<THttpTransfer>(std::move(FTransfer))] {});
     FRunning = true;
-    FTransfer = module->Start(FUrl, FHeaders, FLimits, [this](const THttpResult& result) {
+    FTransfer = module->StartHttp(FUrl, FHeaders, FLimits, [this](const THttpResult& result) {
         FRunning = false;
         emit Finished(result); // last: the receiver may delete this
     }, FRefusal);

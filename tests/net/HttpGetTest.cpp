@@ -1,5 +1,4 @@
 #include "net/HttpGet.h"
-#include "net/CurlGet.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WeatherFixture.h"
@@ -220,7 +219,7 @@ TEST(HttpGet, RefusesWhatIsNoWebAddress)
     EXPECT_EQ(injected.Refusal(), THttpRefusal::Header);
     {
         // A program whose module is missing sends nothing and says why.
-        const test::TWithoutModuleEntry noModule(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+        const test::TWithoutModule noModule;
         THttpGet request(Address(server), {}, Limits());
         EXPECT_FALSE(request.Start());
         EXPECT_EQ(request.Refusal(), THttpRefusal::NoModule);
