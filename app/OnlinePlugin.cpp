@@ -1,15 +1,14 @@
 #include "app/OnlinePlugin.h"
 
 #include "ical/CalendarWriter.h"
-#include "net/CurlGet.h"
+#include "net/CurlTransfer.h"
 
 namespace almanova {
 
-std::unique_ptr<THttpTransfer> TOnlinePlugin::StartHttp(const QUrl& url, const THttpFields& headers,
-                                                        const THttpLimits& limits, THttpDone done,
-                                                        THttpRefusal& refusal)
+std::unique_ptr<THttpTransfer> TOnlinePlugin::StartHttp(const THttpMessage& message, const THttpLimits& limits,
+                                                        THttpDone done, THttpRefusal& refusal)
 {
-    return TCurlGet::Start(url, headers, limits, std::move(done), refusal);
+    return TCurlTransfer::Start(message, limits, std::move(done), refusal);
 }
 
 TCalendarFile TOnlinePlugin::CalendarText(const TCalendarContent& content, int firstYear, int lastYear,

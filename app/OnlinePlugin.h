@@ -11,8 +11,8 @@ class TOnlinePlugin : public QObject, public TOnlineModule {
     Q_INTERFACES(almanova::TOnlineModule)
 
 public:
-    std::unique_ptr<THttpTransfer> StartHttp(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                             const THttpLimits& limits, std::function<void(const THttpResult&)> done,
+    std::unique_ptr<THttpTransfer> StartHttp(const THttpMessage& message, const THttpLimits& limits,
+                                             std::function<void(const THttpResult&)> done,
                                              THttpRefusal& refusal) override;
     TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int lastYear,
                                const QDateTime& stamp) override;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QPluginLoader>
 #include <QString>
@@ -10,10 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 class QDateTime;
-class QUrl;
 
 namespace almanova {
 
@@ -25,6 +21,7 @@ namespace almanova {
 inline constexpr char ProgramModuleFile[] = "libalmanova_online.so";
 
 // What the module does, declared here with the types of the folders that use it (net/, ical/).
+struct THttpMessage;
 struct THttpLimits;
 struct THttpResult;
 enum class THttpRefusal;
@@ -35,10 +32,9 @@ struct TCalendarFile;
 class TOnlineModule {
 public:
     virtual ~TOnlineModule() = default;
-    // One HTTP request on the calling thread's event loop; see THttpGet. Null, with refusal set and
+    // One HTTP request on the calling thread's event loop; see THttpCall. Null, with refusal set and
     // nothing sent, when it cannot start. done: the result, once, as the transfer's last step.
-    virtual std::unique_ptr<THttpTransfer> StartHttp(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                                     const THttpLimits& limits,
+    virtual std::unique_ptr<THttpTransfer> StartHttp(const THttpMessage& message, const THttpLimits& limits,
                                                      std::function<void(const THttpResult&)> done,
                                                      THttpRefusal& refusal)
         = 0;

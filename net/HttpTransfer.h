@@ -1,12 +1,12 @@
 #pragma once
 
-#include "net/HttpGet.h"
+#include "net/HttpCall.h"
 
 #include <functional>
 
 namespace almanova {
 
-// What the program's module does for THttpGet: one request in flight; deleting it ends the request
+// What the program's module does for THttpCall: one request in flight; deleting it ends the request
 // without a result.
 class THttpTransfer {
 public:

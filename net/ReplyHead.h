@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/HttpGet.h"
+#include "net/HttpCall.h"
 
 #include <optional>
 

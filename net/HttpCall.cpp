@@ -1,4 +1,4 @@
-#include "net/HttpGet.h"
+#include "net/HttpCall.h"
 
 #include "core/ProgramModule.h"
 #include "net/HttpTransfer.h"
@@ -7,17 +7,31 @@
 
 namespace almanova {
 
-THttpGet::THttpGet(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent)
+namespace {
+THttpMessage Get(QUrl url, THttpFields headers)
+{
+    THttpMessage message;
+    message.Url = std::move(url);
+    message.Headers = std::move(headers);
+    return message;
+}
+} // namespace
+
+THttpCall::THttpCall(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent)
+    : THttpCall(Get(std::move(url), std::move(headers)), limits, parent)
+{
+}
+
+THttpCall::THttpCall(THttpMessage message, THttpLimits limits, QObject* parent)
     : QObject(parent)
-    , FUrl(std::move(url))
-    , FHeaders(std::move(headers))
+    , FMessage(std::move(message))
     , FLimits(limits)
 {
 }
 
-THttpGet::~THttpGet() = default;
+THttpCall::~THttpCall() = default;
 
-bool THttpGet::Start()
+bool THttpCall::Start()
 {
     if (FRunning)
         return false;
@@ -31,7 +45,7 @@ bool THttpGet::Start()
     if (FTransfer)
         QTimer::singleShot(0, this, [ended = std::shared_ptr<THttpTransfer>(std::move(FTransfer))] {});
     FRunning = true;
-    FTransfer = module->StartHttp(FUrl, FHeaders, FLimits, [this](const THttpResult& result) {
+    FTransfer = module->StartHttp(FMessage, FLimits, [this](const THttpResult& result) {
         FRunning = false;
         emit Finished(result); // last: the receiver may delete this
     }, FRefusal);

@@ -9,22 +9,23 @@
 namespace almanova {
 
 // The request itself, in the program's module: libcurl on the event loop of the calling thread,
-// every bound of THttpLimits held as its options or by its callbacks. See THttpGet for what it
+// every bound of THttpLimits held as its options or by its callbacks. See THttpCall for what it
 // promises.
-class TCurlGet : public THttpTransfer {
+class TCurlTransfer : public THttpTransfer {
 public:
-    TCurlGet(QUrl url, THttpFields headers, THttpLimits limits, THttpDone done);
-    ~TCurlGet() override;
-    TCurlGet(const TCurlGet&) = delete;
-    TCurlGet& operator=(const TCurlGet&) = delete;
+    TCurlTransfer(const THttpMessage& message, THttpLimits limits, THttpDone done);
+    ~TCurlTransfer() override;
+    TCurlTransfer(const TCurlTransfer&) = delete;
+    TCurlTransfer& operator=(const TCurlTransfer&) = delete;
 
     // Null, with refusal set, when the request cannot start.
-    static std::unique_ptr<THttpTransfer> Start(const QUrl& url, const THttpFields& headers, const THttpLimits& limits,
-                                                THttpDone done, THttpRefusal& refusal);
+    static std::unique_ptr<THttpTransfer> Start(const THttpMessage& message, const THttpLimits& limits, THttpDone done,
+                                                THttpRefusal& refusal);
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* get);
     static size_t OnBody(char* data, size_t size, size_t count, void* get);
+    void Configure(const THttpMessage& message);
     bool Send();
     bool TakeHeadLine(QByteArrayView line);
     void Ended(CURLcode code);
@@ -39,6 +40,7 @@ private:
     QDeadlineTimer FDeadline;
     CURL* FEasy;
     curl_slist* FHeaderList = nullptr;
+    QByteArray FBodySent; // libcurl sends it from here, also again to a server that asked for credentials
     TCurlLoop FLoop;
     int FRedirects = 0;
 

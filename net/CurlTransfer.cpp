@@ -1,4 +1,4 @@
-#include "net/CurlGet.h"
+#include "net/CurlTransfer.h"
 
 #include "net/BodyDecode.h"
 
@@ -38,6 +38,25 @@ CURL* NewEasy()
     return initialised ? curl_easy_init() : nullptr;
 }
 
+// The methods of the web and of a calendar server.
+bool IsKnownMethod(QByteArrayView method)
+{
+    static const QByteArrayView methods[] = {"GET", "PUT", "DELETE", "OPTIONS", "PROPFIND", "REPORT", "MKCALENDAR"};
+    return std::find(std::begin(methods), std::end(methods), method) != std::end(methods);
+}
+
+bool SendsBody(const THttpMessage& message)
+{
+    return !message.Body.isEmpty()
+        || !(message.Method == "GET" || message.Method == "DELETE" || message.Method == "OPTIONS");
+}
+
+bool HasField(const THttpFields& fields, QByteArrayView name)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const auto& field) { return QByteArrayView(field.first).compare(name, Qt::CaseInsensitive) == 0; });
+}
+
 bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 // What a transfer that libcurl ended with code means, when none of our bounds stopped it.
@@ -67,8 +86,8 @@ THttpError Meaning(CURLcode code, const char* problem)
 
 } // namespace
 
-TCurlGet::TCurlGet(QUrl url, THttpFields headers, THttpLimits limits, THttpDone done)
-    : FUrl(std::move(url))
+TCurlTransfer::TCurlTransfer(const THttpMessage& message, THttpLimits limits, THttpDone done)
+    : FUrl(message.Url)
     , FOrigin(FUrl)
     , FLimits(limits)
     , FDone(std::move(done))
@@ -77,22 +96,20 @@ TCurlGet::TCurlGet(QUrl url, THttpFields headers, THttpLimits limits, THttpDone 
     , FLoop([this](CURL*, CURLcode code) { Ended(code); })
     , FHead(limits.MaxHeaderBytes)
 {
-    // A server that waits for a body to be allowed costs a second per request.
-    FHeaderList = curl_slist_append(FHeaderList, "Expect:");
-    for (const auto& [name, value] : headers)
-        FHeaderList = curl_slist_append(FHeaderList, (name + ": " + value).constData());
 }
 
-TCurlGet::~TCurlGet()
+TCurlTransfer::~TCurlTransfer()
 {
     FLoop.Remove(FEasy);
     curl_easy_cleanup(FEasy);
     curl_slist_free_all(FHeaderList);
 }
 
-std::unique_ptr<THttpTransfer> TCurlGet::Start(const QUrl& url, const THttpFields& headers,
-                                               const THttpLimits& limits, THttpDone done, THttpRefusal& refusal)
+std::unique_ptr<THttpTransfer> TCurlTransfer::Start(const THttpMessage& message, const THttpLimits& limits, THttpDone done,
+                                                    THttpRefusal& refusal)
 {
+    const QUrl& url = message.Url;
+    const THttpFields& headers = message.Headers;
     const auto badHeader = [](const auto& field) {
         return field.first.isEmpty() || HasLineBreak(field.first) || HasLineBreak(field.second);
     };
@@ -100,15 +117,20 @@ std::unique_ptr<THttpTransfer> TCurlGet::Start(const QUrl& url, const THttpField
         refusal = THttpRefusal::Address;
     else if (std::any_of(headers.begin(), headers.end(), badHeader))
         refusal = THttpRefusal::Header;
+    else if (!IsKnownMethod(message.Method))
+        refusal = THttpRefusal::Method;
+    else if (message.Proxy.contains(u'\r') || message.Proxy.contains(u'\n'))
+        refusal = THttpRefusal::Address;
     else if (IsSecure(url) && !HasTls())
         refusal = THttpRefusal::NoTls;
     else
         refusal = THttpRefusal::None;
     if (refusal != THttpRefusal::None)
         return nullptr;
-    auto get = std::make_unique<TCurlGet>(url, headers, limits, std::move(done));
+    auto get = std::make_unique<TCurlTransfer>(message, limits, std::move(done));
     if (!get->FEasy)
         return nullptr;
+    get->Configure(message);
     curl_easy_setopt(get->FEasy, CURLOPT_ERRORBUFFER, get->FProblem);
     curl_easy_setopt(get->FEasy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(get->FEasy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -119,18 +141,48 @@ std::unique_ptr<THttpTransfer> TCurlGet::Start(const QUrl& url, const THttpField
     curl_easy_setopt(get->FEasy, CURLOPT_SSL_VERIFYHOST, 2L);
     // Cookies live as long as the request: those a redirect sets go to where it leads.
     curl_easy_setopt(get->FEasy, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(get->FEasy, CURLOPT_HTTPHEADER, get->FHeaderList);
-    curl_easy_setopt(get->FEasy, CURLOPT_HEADERFUNCTION, &TCurlGet::OnHeader);
+
+    curl_easy_setopt(get->FEasy, CURLOPT_HEADERFUNCTION, &TCurlTransfer::OnHeader);
     curl_easy_setopt(get->FEasy, CURLOPT_HEADERDATA, get.get());
-    curl_easy_setopt(get->FEasy, CURLOPT_WRITEFUNCTION, &TCurlGet::OnBody);
+    curl_easy_setopt(get->FEasy, CURLOPT_WRITEFUNCTION, &TCurlTransfer::OnBody);
     curl_easy_setopt(get->FEasy, CURLOPT_WRITEDATA, get.get());
     if (!get->Send())
         return nullptr;
     return get;
 }
 
+// The method, body, header fields, credentials and proxy: set once, kept over redirects.
+void TCurlTransfer::Configure(const THttpMessage& message)
+{
+    if (message.Method != "GET")
+        curl_easy_setopt(FEasy, CURLOPT_CUSTOMREQUEST, message.Method.constData());
+    if (SendsBody(message)) {
+        FBodySent = message.Body;
+        curl_easy_setopt(FEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(FBodySent.size()));
+        curl_easy_setopt(FEasy, CURLOPT_POSTFIELDS, FBodySent.constData());
+        // Not the form type libcurl gives a body of its own accord.
+        if (!HasField(message.Headers, "Content-Type"))
+            FHeaderList = curl_slist_append(FHeaderList, "Content-Type:");
+    }
+    // A server that waits for a body to be allowed costs a second per request.
+    FHeaderList = curl_slist_append(FHeaderList, "Expect:");
+    for (const auto& [name, value] : message.Headers)
+        FHeaderList = curl_slist_append(FHeaderList, (name + ": " + value).constData());
+    curl_easy_setopt(FEasy, CURLOPT_HTTPHEADER, FHeaderList);
+    if (!message.User.isEmpty()) {
+        curl_easy_setopt(FEasy, CURLOPT_USERNAME, message.User.toUtf8().constData());
+        curl_easy_setopt(FEasy, CURLOPT_PASSWORD, message.Password.toUtf8().constData());
+        const unsigned long auth = message.Auth == THttpAuth::Basic ? CURLAUTH_BASIC
+            : message.Auth == THttpAuth::Digest                     ? CURLAUTH_DIGEST
+                                                                    : CURLAUTH_BASIC | CURLAUTH_DIGEST;
+        curl_easy_setopt(FEasy, CURLOPT_HTTPAUTH, auth);
+    }
+    if (!message.Proxy.isEmpty())
+        curl_easy_setopt(FEasy, CURLOPT_PROXY, message.Proxy.toUtf8().constData());
+}
+
 // Sends the request to FUrl, within what is left of the one deadline.
-bool TCurlGet::Send()
+bool TCurlTransfer::Send()
 {
     FHead = TReplyHead(FLimits.MaxHeaderBytes);
     FBody.clear();
@@ -143,14 +195,14 @@ bool TCurlGet::Send()
     return FLoop.Add(FEasy);
 }
 
-size_t TCurlGet::OnHeader(char* data, size_t size, size_t count, void* getPointer)
+size_t TCurlTransfer::OnHeader(char* data, size_t size, size_t count, void* getPointer)
 {
-    auto* get = static_cast<TCurlGet*>(getPointer);
+    auto* get = static_cast<TCurlTransfer*>(getPointer);
     const size_t bytes = size * count;
     return get->TakeHeadLine(QByteArrayView(data, static_cast<qsizetype>(bytes))) ? bytes : 0;
 }
 
-bool TCurlGet::TakeHeadLine(QByteArrayView line)
+bool TCurlTransfer::TakeHeadLine(QByteArrayView line)
 {
     switch (FHead.Take(line)) {
     case TReplyHead::TLine::More:
@@ -182,9 +234,9 @@ bool TCurlGet::TakeHeadLine(QByteArrayView line)
     return true;
 }
 
-size_t TCurlGet::OnBody(char* data, size_t size, size_t count, void* getPointer)
+size_t TCurlTransfer::OnBody(char* data, size_t size, size_t count, void* getPointer)
 {
-    auto* get = static_cast<TCurlGet*>(getPointer);
+    auto* get = static_cast<TCurlTransfer*>(getPointer);
     const size_t bytes = size * count;
     if (get->FBody.size() + static_cast<qsizetype>(bytes) > get->FLimits.MaxBodyBytes) {
         get->FStopped = THttpError::BodyTooLarge;
@@ -194,7 +246,7 @@ size_t TCurlGet::OnBody(char* data, size_t size, size_t count, void* getPointer)
     return bytes;
 }
 
-void TCurlGet::Ended(CURLcode code)
+void TCurlTransfer::Ended(CURLcode code)
 {
     const THttpError error = FStopped != THttpError::None ? FStopped : Meaning(code, FProblem);
     if (error == THttpError::Malformed && FStopped == THttpError::None) {
@@ -223,7 +275,7 @@ void TCurlGet::Ended(CURLcode code)
 }
 
 // Only within the first address's origin: another host would get around the caller's host check.
-bool TCurlGet::Redirect()
+bool TCurlTransfer::Redirect()
 {
     char* location = nullptr;
     curl_easy_getinfo(FEasy, CURLINFO_REDIRECT_URL, &location);
@@ -232,11 +284,15 @@ bool TCurlGet::Redirect()
         return false;
     ++FRedirects;
     FLoop.Remove(FEasy);
+    if (FResult.Status == 303) { // see other: fetched, whatever was sent
+        curl_easy_setopt(FEasy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(FEasy, CURLOPT_HTTPGET, 1L);
+    }
     FUrl = next.adjusted(QUrl::RemoveFragment);
     return Send();
 }
 
-void TCurlGet::Fail(THttpError error)
+void TCurlTransfer::Fail(THttpError error)
 {
     FResult.Error = error;
     FResult.Body.clear();
@@ -244,7 +300,7 @@ void TCurlGet::Fail(THttpError error)
     Finish();
 }
 
-void TCurlGet::Finish()
+void TCurlTransfer::Finish()
 {
     FLoop.Remove(FEasy);
     const THttpResult result = std::move(FResult);
