@@ -8,6 +8,8 @@
 namespace almanova {
 
 namespace {
+QString ProgramProxy;
+
 THttpMessage Get(QUrl url, THttpFields headers)
 {
     THttpMessage message;
@@ -16,6 +18,8 @@ THttpMessage Get(QUrl url, THttpFields headers)
     return message;
 }
 } // namespace
+
+void THttpCall::SetProgramProxy(QString proxy) { ProgramProxy = std::move(proxy); }
 
 THttpCall::THttpCall(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent)
     : THttpCall(Get(std::move(url), std::move(headers)), limits, parent)
@@ -44,8 +48,11 @@ bool THttpCall::Start()
     // which still has to return through the transfer's own code.
     if (FTransfer)
         QTimer::singleShot(0, this, [ended = std::shared_ptr<THttpTransfer>(std::move(FTransfer))] {});
+    THttpMessage message = FMessage;
+    if (message.Proxy.isEmpty())
+        message.Proxy = ProgramProxy;
     FRunning = true;
-    FTransfer = module->StartHttp(FMessage, FLimits, [this](const THttpResult& result) {
+    FTransfer = module->StartHttp(message, FLimits, [this](const THttpResult& result) {
         FRunning = false;
         emit Finished(result); // last: the receiver may delete this
     }, FRefusal);

@@ -31,8 +31,8 @@ struct THttpMessage {
     QString User;
     QString Password;
     THttpAuth Auth = THttpAuth::Any;
-    // The proxy ("http://host:port", "socks5h://host", a host), or "" for the one the environment
-    // names, if any.
+    // The proxy ("http://host:port", "socks5h://host", a host), or "" for the program's (see
+    // THttpCall::SetProgramProxy).
     QString Proxy;
 };
 
@@ -101,6 +101,10 @@ class THttpCall : public QObject {
     Q_OBJECT
 
 public:
+    // The proxy of every request whose message names none; "" (the start): the one the environment's
+    // http_proxy, https_proxy and no_proxy name, if any. Main thread.
+    static void SetProgramProxy(QString proxy);
+
     // A GET of url; headers: sent as given after Host.
     THttpCall(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent = nullptr);
     THttpCall(THttpMessage message, THttpLimits limits, QObject* parent = nullptr);

@@ -262,6 +262,53 @@ TEST(HttpCall, APropfindReplyIsBounded)
     }
 }
 
+// A proxy on 127.0.0.1 that answers itself: it sees the request for the address the proxy stands for.
+class HttpCallProxy : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        THttpCall::SetProgramProxy({});
+        qunsetenv("http_proxy");
+        qunsetenv("no_proxy");
+    }
+
+    THttpResult GetThrough(const QString& proxy, const QUrl& url = QUrl(QStringLiteral("http://calendar.invalid/cal/")))
+    {
+        THttpMessage message = Message("GET", url);
+        message.Proxy = proxy;
+        return Exchange(message);
+    }
+
+    QString ProxyAddress() const { return QStringLiteral("http://") + Proxy.HostAndPort(); }
+
+    TTestHttpServer Proxy{[](const TServerRequest&) { return Reply(200, "through the proxy"); }};
+    TTestHttpServer Direct{[](const TServerRequest&) { return Reply(200, "direct"); }};
+};
+
+TEST_F(HttpCallProxy, TheMessagesProxyThenTheProgramsThenTheEnvironments)
+{
+    EXPECT_EQ(GetThrough(ProxyAddress()).Body, "through the proxy");
+    THttpCall::SetProgramProxy(ProxyAddress());
+    EXPECT_EQ(GetThrough({}).Body, "through the proxy");
+    THttpCall::SetProgramProxy({});
+    qputenv("http_proxy", ProxyAddress().toUtf8());
+    EXPECT_EQ(GetThrough({}).Body, "through the proxy");
+    ASSERT_EQ(Proxy.Requests().size(), 3);
+    for (const TServerRequest& request : Proxy.Requests()) {
+        EXPECT_EQ(request.Line, "GET http://calendar.invalid/cal/ HTTP/1.1");
+        EXPECT_EQ(request.Header("Host"), "calendar.invalid");
+    }
+}
+
+TEST_F(HttpCallProxy, NoProxyNamesTheHostsReachedDirectly)
+{
+    qputenv("http_proxy", ProxyAddress().toUtf8());
+    qputenv("no_proxy", "127.0.0.1");
+    EXPECT_EQ(GetThrough({}, Address(Direct)).Body, "direct");
+    EXPECT_TRUE(Proxy.Requests().isEmpty());
+    EXPECT_EQ(Direct.Requests().size(), 1);
+}
+
 TEST(HttpCall, RefusesAnUnknownMethod)
 {
     TTestHttpServer server([](const TServerRequest&) { return Reply(200); });
