@@ -127,28 +127,27 @@ std::unique_ptr<THttpTransfer> TCurlTransfer::Start(const THttpMessage& message,
         refusal = THttpRefusal::None;
     if (refusal != THttpRefusal::None)
         return nullptr;
-    auto get = std::make_unique<TCurlTransfer>(message, limits, std::move(done));
-    if (!get->FEasy)
+    auto transfer = std::make_unique<TCurlTransfer>(message, limits, std::move(done));
+    if (!transfer->FEasy)
         return nullptr;
-    get->Configure(message);
-    curl_easy_setopt(get->FEasy, CURLOPT_ERRORBUFFER, get->FProblem);
-    curl_easy_setopt(get->FEasy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(get->FEasy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(get->FEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    transfer->Configure(message);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_ERRORBUFFER, transfer->FProblem);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(transfer->FEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one by one, each checked against the first address's origin.
-    curl_easy_setopt(get->FEasy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(get->FEasy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(get->FEasy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_SSL_VERIFYHOST, 2L);
     // Cookies live as long as the request: those a redirect sets go to where it leads.
-    curl_easy_setopt(get->FEasy, CURLOPT_COOKIEFILE, "");
-
-    curl_easy_setopt(get->FEasy, CURLOPT_HEADERFUNCTION, &TCurlTransfer::OnHeader);
-    curl_easy_setopt(get->FEasy, CURLOPT_HEADERDATA, get.get());
-    curl_easy_setopt(get->FEasy, CURLOPT_WRITEFUNCTION, &TCurlTransfer::OnBody);
-    curl_easy_setopt(get->FEasy, CURLOPT_WRITEDATA, get.get());
-    if (!get->Send())
+    curl_easy_setopt(transfer->FEasy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(transfer->FEasy, CURLOPT_HEADERFUNCTION, &TCurlTransfer::OnHeader);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(transfer->FEasy, CURLOPT_WRITEFUNCTION, &TCurlTransfer::OnBody);
+    curl_easy_setopt(transfer->FEasy, CURLOPT_WRITEDATA, transfer.get());
+    if (!transfer->Send())
         return nullptr;
-    return get;
+    return transfer;
 }
 
 // The method, body, header fields, credentials and proxy: set once, kept over redirects.
@@ -195,11 +194,11 @@ bool TCurlTransfer::Send()
     return FLoop.Add(FEasy);
 }
 
-size_t TCurlTransfer::OnHeader(char* data, size_t size, size_t count, void* getPointer)
+size_t TCurlTransfer::OnHeader(char* data, size_t size, size_t count, void* transferPointer)
 {
-    auto* get = static_cast<TCurlTransfer*>(getPointer);
+    auto* transfer = static_cast<TCurlTransfer*>(transferPointer);
     const size_t bytes = size * count;
-    return get->TakeHeadLine(QByteArrayView(data, static_cast<qsizetype>(bytes))) ? bytes : 0;
+    return transfer->TakeHeadLine(QByteArrayView(data, static_cast<qsizetype>(bytes))) ? bytes : 0;
 }
 
 bool TCurlTransfer::TakeHeadLine(QByteArrayView line)
@@ -234,15 +233,15 @@ bool TCurlTransfer::TakeHeadLine(QByteArrayView line)
     return true;
 }
 
-size_t TCurlTransfer::OnBody(char* data, size_t size, size_t count, void* getPointer)
+size_t TCurlTransfer::OnBody(char* data, size_t size, size_t count, void* transferPointer)
 {
-    auto* get = static_cast<TCurlTransfer*>(getPointer);
+    auto* transfer = static_cast<TCurlTransfer*>(transferPointer);
     const size_t bytes = size * count;
-    if (get->FBody.size() + static_cast<qsizetype>(bytes) > get->FLimits.MaxBodyBytes) {
-        get->FStopped = THttpError::BodyTooLarge;
+    if (transfer->FBody.size() + static_cast<qsizetype>(bytes) > transfer->FLimits.MaxBodyBytes) {
+        transfer->FStopped = THttpError::BodyTooLarge;
         return 0;
     }
-    get->FBody.append(data, static_cast<qsizetype>(bytes));
+    transfer->FBody.append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }
 
