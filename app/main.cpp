@@ -6,10 +6,13 @@
 #include "core/Product.h"
 #include "core/FilePlaces.h"
 #include "core/Log.h"
+#include "core/ProgramModule.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
+#include "net/HttpCall.h"
 #include "platform/Shape.h"
 #include "platform/SingleInstance.h"
+#include "storage/Settings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -103,6 +106,10 @@ int main(int argc, char* argv[])
     TDatabaseStart database(std::make_unique<TDataMain>(places, TDataMain::OpenLater));
 
     QApplication app(argc, argv);
+    // Looked for when weather, the holiday feed or the export first needs it.
+    TProgramModule module(TProgramModule::ProgramPlaces());
+    SetProgramModule(&module);
+    THttpCall::SetProgramProxy(TSettings(places.Settings + SettingsFileName).Read(settings::Proxy));
     // Tool windows such as the notes window do not keep the program alive; the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
     PROBE_MARK("toolkit");

@@ -50,7 +50,7 @@ TExportResult ExportCalendar(TSqlLiteDB& db, const QString& path)
         return result;
     }
     QString problem;
-    const auto* module = ProgramModuleTable<TCalendarModule>(CalendarModuleEntry, CalendarModuleVersion, problem);
+    TOnlineModule* module = ProgramModule(problem);
     if (!module) {
         result.Error = QStringLiteral("the calendar writer cannot be loaded: ") + problem;
         return result;

@@ -68,6 +68,7 @@ inline constexpr QStringView TenthsSection = u"TMD";
 inline constexpr QStringView NotesWindowSection = u"Frm_Box";
 inline constexpr QStringView DatabaseSection = u"Database";
 inline constexpr QStringView HolidaySection = u"Holiday";
+inline constexpr QStringView NetSection = u"Net";
 
 // The main window: position, behaviour and the background picture of the calendar.
 inline constexpr TIntKey FormLeft{MainSection, u"FormLeft", std::nullopt}; // default: at the right screen edge
@@ -107,6 +108,10 @@ inline constexpr TIntKey NotesTop{NotesWindowSection, u"Top", std::nullopt};
 // Where the yearly holiday files come from: "<source><year>.json"; empty turns fetching off.
 inline constexpr TSwitchTextKey HolidaySource{HolidaySection, u"Source",
                                               u"https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/"};
+
+// The proxy of every request ("http://host:port", "socks5h://host:port"); empty: the one http_proxy,
+// https_proxy and no_proxy in the environment name, if any.
+inline constexpr TTextKey Proxy{NetSection, u"Proxy", u""};
 
 // The database key; never logged or shown.
 inline constexpr QStringView DefaultDatabasePassword = u"382640";

@@ -275,8 +275,7 @@ TEST_F(CalendarExportTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
 
     // Without the program's module there is no writer: said, and the old file stays.
-    const test::TWithoutModuleEntry noModule(CalendarModuleEntry,
-                                             reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
+    const test::TWithoutModule noModule;
     result = ExportCalendar(Db, Dir.File(QStringLiteral("old.ics")));
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Error.contains(QLatin1String(ProgramModuleFile))) << result.Error.toStdString();

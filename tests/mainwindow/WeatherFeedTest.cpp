@@ -6,7 +6,6 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "net/SocketGet.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
@@ -411,9 +410,9 @@ TEST_P(WeatherFeedFailure, IsLoggedOnceAndShownInTheTitle)
     if (!c.Host.isEmpty())
         SetIni("Main", "WeatherHost", c.Host.arg(test::ClosedPort()));
     SetIni("Main", "Weather", "True");
-    std::optional<test::TWithoutModuleEntry> noModule;
+    std::optional<test::TWithoutModule> noModule;
     if (c.WithoutModule)
-        noModule.emplace(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+        noModule.emplace();
     TFrm_ToolBar& window = Start();
     if (c.TimeoutMs > 0)
         Inside(window).Weather->SetRequestTimeout(c.TimeoutMs);

@@ -1,5 +1,4 @@
-#include "net/HttpGet.h"
-#include "net/SocketGet.h"
+#include "net/HttpCall.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/TestHttpServer.h"
@@ -33,8 +32,8 @@ THttpLimits Limits(int timeoutMs = 2000)
 // Runs one GET to its end; a result with Status -1 when it did not start or never finished.
 THttpResult Get(const QUrl& url, const THttpLimits& limits = Limits())
 {
-    THttpGet request(url, {}, limits);
-    QSignalSpy finished(&request, &THttpGet::Finished);
+    THttpCall request(url, {}, limits);
+    QSignalSpy finished(&request, &THttpCall::Finished);
     THttpResult failed;
     failed.Status = -1;
     if (!request.Start() || !finished.wait(limits.TimeoutMs + 2000))
@@ -282,17 +281,17 @@ TEST(HttpGet, RefusesWhatIsNoWebAddress)
     TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
     for (const QString& address : {QStringLiteral("ftp://") + server.HostAndPort() + u'/', QStringLiteral("/x"),
              QStringLiteral("http://user@") + server.HostAndPort() + u'/', QString()}) {
-        THttpGet request{QUrl(address), {}, Limits()};
+        THttpCall request{QUrl(address), {}, Limits()};
         EXPECT_FALSE(request.Start()) << address.toStdString();
         EXPECT_EQ(request.Refusal(), THttpRefusal::Address) << address.toStdString();
     }
-    THttpGet injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
+    THttpCall injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
     EXPECT_FALSE(injected.Start());
     EXPECT_EQ(injected.Refusal(), THttpRefusal::Header);
     {
         // A program whose module is missing sends nothing and says why.
-        const test::TWithoutModuleEntry noModule(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
-        THttpGet request(Address(server), {}, Limits());
+        const test::TWithoutModule noModule;
+        THttpCall request(Address(server), {}, Limits());
         EXPECT_FALSE(request.Start());
         EXPECT_EQ(request.Refusal(), THttpRefusal::NoModule);
         EXPECT_TRUE(request.ModuleProblem().contains(QLatin1String(ProgramModuleFile)));
@@ -306,9 +305,9 @@ TEST(HttpGet, RefusesWhatIsNoWebAddress)
 TEST(HttpGet, StartsAgainFromItsOwnFinishedSlot)
 {
     TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
-    THttpGet request(Address(server), {}, Limits());
+    THttpCall request(Address(server), {}, Limits());
     int finished = 0;
-    QObject::connect(&request, &THttpGet::Finished, [&](const THttpResult& result) {
+    QObject::connect(&request, &THttpCall::Finished, [&](const THttpResult& result) {
         EXPECT_TRUE(result.Success());
         if (++finished == 1) {
             EXPECT_TRUE(request.Start());

@@ -18,8 +18,10 @@ using THttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // One request as it came over the wire.
 struct THttpRequest {
     QByteArray Line; // "GET /path HTTP/1.1"
+    QByteArray Method;
     QByteArray Target;
     THttpHeaders Headers; // in the order sent
+    QByteArray Body;      // as long as its Content-Length says
 
     // The value of the first header of that name (case-insensitive), empty when there is none.
     QByteArray Header(const QByteArray& name) const;
