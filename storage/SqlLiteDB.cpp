@@ -405,6 +405,29 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     return true;
 }
 
+TSqlLiteDB::TKeyFit TSqlLiteDB::TryKey(const QString& sDBFile, const QString& sKey)
+{
+    const QFileInfo info(sDBFile);
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return TKeyFit::Opens;
+    const Connection c = Connect(QFile::encodeName(sDBFile), sKey.toUtf8(), SQLITE_OPEN_READONLY, BusyTimeoutMs);
+    if (c.Db)
+        return TKeyFit::Opens;
+    return c.Locked ? TKeyFit::Locked : TKeyFit::Refused;
+}
+
+bool TSqlLiteDB::Rekey(const QString& sKey)
+{
+    if (!Writable())
+        return false;
+    const QByteArray key = sKey.toUtf8();
+    if (sqlite3_rekey(FDConn.get(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        LogError(LastError(), QStringLiteral("rekey"));
+        return false;
+    }
+    return true;
+}
+
 QString TSqlLiteDB::CheckIntegrity(const QString& sDBFile, const QString& sPwd)
 {
     QString error;
