@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstdio>
 
 namespace almanova {
 namespace {
@@ -140,6 +142,41 @@ TEST_P(KeyRingKillTest, KilledAfterTheStepTheNextStartFinishes_unlocked)
 
 // Written, read back, moved, password forgotten.
 INSTANTIATE_TEST_SUITE_P(EachStep, KeyRingKillTest, ::testing::Values(0, 1, 2, 3));
+
+// A kill in the middle of the move, while the pages are written under the new key, leaves the file under
+// the old password, and the next start moves it.
+TEST_F(KeyRingTest, KilledDuringTheMoveTheNextStartFinishes_unlocked)
+{
+    {
+        TSqlLiteDB db;
+        ASSERT_TRUE(db.Open(Database(), OldPassword));
+        ASSERT_TRUE(db.StartTransaction());
+        for (int n = 0; n < 30000; ++n)
+            db.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES(:memo,'2019-05-01 08:03:09')"),
+                     {QString(100, u'记')});
+        ASSERT_TRUE(db.Commit());
+    }
+    const QByteArray original = Dir.Read(QStringLiteral("myData.sdb"));
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        Dir.Write(QStringLiteral("myData.sdb"), original);
+        ASSERT_TRUE(WriteIni(QStringLiteral("Database"), QStringLiteral("Password"), OldPassword, Ini()));
+        // Kills at moments spread over the start: before, during and after the move.
+        QProcess program;
+        program.start(QStringLiteral(ALMANOVA_KEY_MOVE), {Dir.Path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QTest::qWait(100 * run);
+        if (program.state() == QProcess::Running && program.processId() > 0)
+            ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        program.waitForFinished(10000);
+        std::printf("run %d: %s\n", run, program.readAllStandardOutput().replace('\n', ' ').constData());
+        const TKeyRingAnswer stored = StoredKey();
+        EXPECT_TRUE(MemoUnder(stored.Secret) == Memo || MemoUnder(OldPassword) == Memo);
+        const TRun next = Start();
+        EXPECT_TRUE(next.Output.contains("opened 1 0")) << next.Output.toStdString();
+        ExpectMoved();
+    }
+}
 
 // Without a usable keyring the program runs with the settings file's password, says so once in the log,
 // and writes no secret anywhere else.
