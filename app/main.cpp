@@ -6,6 +6,7 @@
 #include "core/Product.h"
 #include "core/FilePlaces.h"
 #include "mainwindow/Frm_ToolBar.h"
+#include "mainwindow/SettingsPanel.h"
 #include "monthview/SongFont.h"
 #include "platform/Shape.h"
 #include "platform/SingleInstance.h"
@@ -125,6 +126,8 @@ int main(int argc, char* argv[])
         &window,
         [&] {
             PROBE_MARK("database");
+            if (database.KeyInSettingsFile())
+                window.R_Box->SetKeyNote(QStringLiteral("数据库密钥存放在设置文件中"));
             window.DatabaseOpened();
         },
         [&] { window.DatabaseWaiting(); }, [&](const QString&) { window.DatabaseLost(); });
