@@ -57,6 +57,9 @@ TDataMain::TKeyMove TDataMain::MoveToStoredKey()
     if (FStoredKey.isEmpty() || !FDb->Connected())
         return TKeyMove::NotUnderStoredKey;
     const bool moving = FKey != FStoredKey;
+    // A file this run may not write keeps its password until a run that may.
+    if (moving && WriteRefused(DatabaseFile()))
+        return TKeyMove::NotUnderStoredKey;
     if (moving) {
         if (!FDb->Rekey(FStoredKey))
             return TKeyMove::NotUnderStoredKey;
