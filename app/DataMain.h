@@ -31,8 +31,23 @@ public:
     // the database says it was locked at the opening.
     void OpenDatabase();
     // After OpenDatabase: checks every page of the open file (see TSqlLiteDB::CheckIntegrity) and then
-    // forgets the password. Empty when sound; the caller refuses a damaged file. Creates no QObject.
+    // forgets the keys. Empty when sound; the caller refuses a damaged file. Creates no QObject.
     QString CheckDatabase();
+
+    // Per-user places keep the database's key in the desktop keyring, under KeyRingName; a portable
+    // folder, which moves between machines, keeps the settings file's password.
+    bool UsesKeyRing() const { return !FPortable; }
+    QString KeyRingName() const { return DatabaseFile(); }
+    // Before OpenDatabase: the raw key the keyring holds (see DatabaseKey.h). OpenDatabase then opens
+    // the file with it, or, while the file is still under the settings file's password, with that.
+    void SetStoredKey(const QString& key) { FStoredKey = key; }
+    // After OpenDatabase, on the database's thread: moves a file opened with the password to the stored
+    // key and checks that it opens with that key.
+    enum class TKeyMove { NotUnderStoredKey, AlreadyUnder, Moved };
+    TKeyMove MoveToStoredKey();
+    // Once the file is under the stored key, the settings file's password goes; false when it held none.
+    // Main thread.
+    bool ForgetSettingsPassword() const;
 
     const QString& AppPath() const { return FAppPath; }
     const QString& IniFile() const { return FIniFile; }
@@ -43,7 +58,10 @@ private:
 
     QString FAppPath;
     QString FIniFile;
-    QString FPassword;
+    bool FPortable = true;
+    QString FPassword;  // the settings file's
+    QString FStoredKey; // the keyring's
+    QString FKey;       // the one the file opened with
     std::unique_ptr<TSqlLiteDB> FDb;
 };
 

@@ -1,10 +1,15 @@
 #include "app/DatabaseStart.h"
 
+#include "core/Log.h"
 #include "mainwindow/Frm_ToolBar.h"
+#include "platform/KeyRing.h"
+#include "storage/DatabaseKey.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace almanova {
 namespace {
@@ -86,8 +91,63 @@ TDatabaseStart::~TDatabaseStart()
 
 void TDatabaseStart::Start()
 {
-    if (!FThread.joinable())
-        FThread = std::thread([this] { Run(); });
+    if (std::exchange(FStarted, true))
+        return;
+    if (!FData->UsesKeyRing())
+        return StartThread();
+    FKeyContext = std::make_unique<QObject>();
+    ReadKey();
+}
+
+void TDatabaseStart::ReadKey()
+{
+    ReadSecret(FData->KeyRingName(), FKeyContext.get(), [this](const TKeyRingAnswer& answer) {
+        using TState = TKeyRingAnswer::TState;
+        if (answer.State == TState::Missing)
+            return StoreNewKey();
+        if (answer.State == TState::Unreachable)
+            return UseSettingsPassword(answer.Problem);
+        if (!IsRawKey(answer.Secret))
+            return UseSettingsPassword(QStringLiteral("the keyring's entry is no key"));
+        FData->SetStoredKey(answer.Secret);
+        StartThread();
+    });
+}
+
+// The new key is stored and read back before the file is moved to it: a kill in between leaves a file
+// under the password, which the next start moves to the stored key.
+void TDatabaseStart::StoreNewKey()
+{
+    const QString key = NewRawKey();
+    WriteSecret(FData->KeyRingName(), key, FKeyContext.get(), [this, key](const QString& problem) {
+        if (!problem.isEmpty())
+            return UseSettingsPassword(problem);
+        Step(TKeyStep::Written);
+        ReadSecret(FData->KeyRingName(), FKeyContext.get(), [this, key](const TKeyRingAnswer& answer) {
+            if (answer.State != TKeyRingAnswer::TState::Found || answer.Secret != key)
+                return UseSettingsPassword(answer.Problem.isEmpty() ? QStringLiteral("the key did not read back")
+                                                                    : answer.Problem);
+            Step(TKeyStep::ReadBack);
+            FData->SetStoredKey(key);
+            StartThread();
+        });
+    });
+}
+
+void TDatabaseStart::UseSettingsPassword(const QString& problem)
+{
+    FKeyInSettingsFile = true;
+    WriteLog(QStringLiteral(" 提示:[桌面钥匙环不可用(") + problem + QStringLiteral(")，数据库密码仍存放在设置文件中]"),
+             LogFileName);
+    StartThread();
+}
+
+void TDatabaseStart::StartThread() { FThread = std::thread([this] { Run(); }); }
+
+void TDatabaseStart::Step(TKeyStep step)
+{
+    if (FKeyWatch)
+        FKeyWatch(step);
 }
 
 void TDatabaseStart::StartAfterFirstPaint(TFrm_ToolBar& window, std::chrono::milliseconds unpainted)
@@ -124,6 +184,19 @@ void TDatabaseStart::Run()
 {
     if (!OpenWhenFree())
         return;
+    const TDataMain::TKeyMove move = FData->MoveToStoredKey();
+    if (move == TDataMain::TKeyMove::Moved)
+        Step(TKeyStep::Moved);
+    // The settings file is the main thread's to write; a kill may have come before it was.
+    if (move != TDataMain::TKeyMove::NotUnderStoredKey) {
+        QMetaObject::invokeMethod(
+            FKeyContext.get(),
+            [this] {
+                if (FData->ForgetSettingsPassword())
+                    Step(TKeyStep::PasswordForgotten);
+            },
+            Qt::QueuedConnection);
+    }
     {
         std::lock_guard lock(FMutex);
         FOpen = true;

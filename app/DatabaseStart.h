@@ -43,8 +43,19 @@ public:
     // stop when context is destroyed.
     void Report(QObject* context, std::function<void()> opened, std::function<void()> waiting,
                 std::function<void(const QString&)> damaged);
-    // Starts the thread: it opens the database, then checks it. Main thread; later calls do nothing.
+    // Starts the thread: it opens the database, then checks it. Per-user places first read the
+    // database's key from the keyring, asynchronously; on the first start with a reachable keyring a
+    // new key is stored there and read back, the thread moves the file to it, and only then the
+    // settings file's password goes. Without a keyring the settings file's password stays in use,
+    // and the log says so once. Main thread; later calls do nothing.
     void Start();
+    // The steps of the key's move, each once it is done: a kill after any of them leaves a file that
+    // opens with the stored key or with the settings file's password.
+    enum class TKeyStep { Written, ReadBack, Moved, PasswordForgotten };
+    // Before Start: watch runs after each step, on the thread that did it.
+    void WatchKeySteps(std::function<void(TKeyStep)> watch) { FKeyWatch = std::move(watch); }
+    // The keyring could not be used this run: the key lies in the settings file. Main thread.
+    bool KeyInSettingsFile() const { return FKeyInSettingsFile; }
     // Starts once the window's month is first painted (queued: after the frame went to the display),
     // or after unpainted when the platform never paints it (a window on a workspace not shown).
     void StartAfterFirstPaint(TFrm_ToolBar& window, std::chrono::milliseconds unpainted = UnpaintedStart);
@@ -59,7 +70,18 @@ private:
     void Run();
     void Post(int what, const QString& problem = {});
 
+    // Main thread: the key from the keyring, then the thread.
+    void ReadKey();
+    void StoreNewKey();
+    void UseSettingsPassword(const QString& problem);
+    void StartThread();
+    void Step(TKeyStep step);
+
     std::unique_ptr<TDataMain> FData;
+    std::unique_ptr<QObject> FKeyContext; // the keyring's answers come to it; main thread
+    std::function<void(TKeyStep)> FKeyWatch;
+    bool FStarted = false;
+    bool FKeyInSettingsFile = false;
     // Opens the database, trying again while it is locked; false when stopped meanwhile.
     bool OpenWhenFree();
 

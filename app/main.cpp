@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/ProgramModule.h"
 #include "mainwindow/Frm_ToolBar.h"
+#include "mainwindow/SettingsPanel.h"
 #include "monthview/SongFont.h"
 #include "net/HttpCall.h"
 #include "platform/Shape.h"
@@ -133,6 +134,8 @@ int main(int argc, char* argv[])
         &window,
         [&] {
             PROBE_MARK("database");
+            if (database.KeyInSettingsFile())
+                window.KeyInSettingsFile();
             window.DatabaseOpened();
         },
         [&] { window.DatabaseWaiting(); }, [&](const QString&) { window.DatabaseLost(); });

@@ -325,6 +325,8 @@ void TFrm_ToolBar::DatabaseWaiting()
     R_Memo->SetDatabaseAway(DatabaseLockedNotice.toString());
 }
 
+void TFrm_ToolBar::KeyInSettingsFile() { R_Box->SetKeyNote(QStringLiteral("数据库密钥存放在设置文件中")); }
+
 void TFrm_ToolBar::DatabaseOpened()
 {
     if (FDatabaseOpen)

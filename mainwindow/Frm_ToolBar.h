@@ -92,6 +92,9 @@ public:
     // The database's writes were refused after the start (a damaged file): the month is read again
     // and shows what can be read.
     void DatabaseLost();
+    // The database's key lies in the settings file because no keyring could be used: the settings panel
+    // says so.
+    void KeyInSettingsFile();
 
 signals:
     void Closed();

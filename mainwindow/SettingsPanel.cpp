@@ -86,6 +86,7 @@ void TSettingsPanel::BuildControls()
     c.Btn_Save = NewToolButton(page, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
     c.Btn_Save->setText(QStringLiteral("X"));
     connect(c.Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
+    c.Lbl_KeyNote = NewLabel(page, QStringLiteral("Lbl_KeyNote"), FKeyNote);
 
     c.TB_TMD = Slider(page, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
     c.TB_YF = Slider(page, QStringLiteral("TB_YF"), QStringLiteral("月份字体透明度"));
@@ -303,6 +304,13 @@ void TSettingsPanel::resizeEvent(QResizeEvent* event)
         FControls->Page->setGeometry(rect());
 }
 
+void TSettingsPanel::SetKeyNote(const QString& note)
+{
+    FKeyNote = note;
+    if (FControls)
+        FControls->Lbl_KeyNote->setText(note);
+}
+
 void TSettingsPanel::LayOutControls()
 {
     const TControls& c = *FControls;
@@ -312,6 +320,7 @@ void TSettingsPanel::LayOutControls()
     const int controlWidth = std::min(ColorBoxWidth, width - ControlLeft);
     // Rows from the top: the save button's line, four sliders, five labelled lines.
     c.Btn_Save->move(width - 10 - c.Btn_Save->width(), RowGap);
+    c.Lbl_KeyNote->setGeometry(RowLeft, RowGap, std::max(0, c.Btn_Save->x() - RowGap - RowLeft), TopLineHeight);
     int y = RowGap + TopLineHeight;
     for (TCaptionSlider* slider : {c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL}) {
         y += RowGap;

@@ -44,6 +44,9 @@ public:
     void ShowWeather(bool on);
     void ShowStayOnTop(bool onTop);
 
+    // A note on the panel's top line, e.g. that the database's key lies in the settings file; empty:
+    // none.
+    void SetKeyNote(const QString& note);
     // Opens the panel with its controls taken from what is shown.
     void Menu_SetClick(qreal calendarOpacity, const TGridLook& look);
     // A slider moved: the look follows at once.
@@ -72,6 +75,7 @@ public:
     struct TControls {
         TPanelPage* Page = nullptr; // the scrolling page all the others stand on
         QToolButton* Btn_Save = nullptr;
+        QLabel* Lbl_KeyNote = nullptr;
         TCaptionSlider* TB_TMD = nullptr;
         TCaptionSlider* TB_YF = nullptr;
         TCaptionSlider* TB_XQ = nullptr;
@@ -120,6 +124,7 @@ private:
     void SetTextColor(TAlphaColor TGridLook::*field, const TColorComboBox& box);
     void SetBackFile(const QString& path);
     void BuildControls();
+    QString FKeyNote;
     void LayOutControls();
     // The three behaviour boxes keep their state here while the controls are not built.
     void ShowChecked(QCheckBox* TControls::*box, bool on);

@@ -40,8 +40,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://almanova.example.org/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The keyring library the keyring client loads at run time, which the shared-library scan cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0")
 # Not shared libraries of the program: the Wayland platform for sessions without XWayland, the
-# Song-style font the calendar is drawn in, and Qt's translations of its own buttons and dialogs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-cjk, qt6-translations-l10n")
+# Song-style font the calendar is drawn in, Qt's translations of its own buttons and dialogs, and a
+# keyring that keeps the database's key.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, fonts-noto-cjk, qt6-translations-l10n, gnome-keyring | kwalletmanager | keepassxc")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

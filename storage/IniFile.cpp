@@ -225,4 +225,18 @@ bool WriteIni(const QVector<TIniValue>& Values, const QString& FileName)
     return after == before || ReplaceFile(FileName, after);
 }
 
+bool RemoveIni(const QString& Section, const QString& Key, const QString& FileName)
+{
+    Content content = ReadContent(FileName);
+    if (!content.Readable)
+        return false;
+    QVector<Line>& lines = content.Lines;
+    const QByteArray before = Join(lines);
+    // A duplicate line would count once the first is gone: every one goes.
+    for (Location at = Find(lines, Section, Key); at.Key >= 0; at = Find(lines, Section, Key))
+        lines.removeAt(at.Key);
+    const QByteArray after = Join(lines);
+    return after == before || ReplaceFile(FileName, after);
+}
+
 } // namespace almanova

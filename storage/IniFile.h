@@ -21,6 +21,9 @@ std::optional<QString> FindIni(const QString& Section, const QString& Key, const
 // is private to its owner. Line breaks in the value become blanks, so a value can never add lines of
 // its own. False when the file could not be written; callers may ignore it.
 bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName);
+// Removes the key's lines from the section, replacing the file as WriteIni does; true when the file
+// holds the key no more.
+bool RemoveIni(const QString& Section, const QString& Key, const QString& FileName);
 
 struct TIniValue {
     QString Section;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <thread>
@@ -400,6 +401,29 @@ bool TSqlLiteDB::Open(const QString& sDBFile, const QString& sPwd)
     FDConn = std::move(c.Db);
     if (!readOnly)
         CreateTables();
+    return true;
+}
+
+TSqlLiteDB::TKeyFit TSqlLiteDB::TryKey(const QString& sDBFile, const QString& sKey)
+{
+    const QFileInfo info(sDBFile);
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return TKeyFit::Opens;
+    const Connection c = Connect(QFile::encodeName(sDBFile), sKey.toUtf8(), SQLITE_OPEN_READONLY, BusyTimeoutMs);
+    if (c.Db)
+        return TKeyFit::Opens;
+    return c.Locked ? TKeyFit::Locked : TKeyFit::Refused;
+}
+
+bool TSqlLiteDB::Rekey(const QString& sKey)
+{
+    if (!Writable())
+        return false;
+    const QByteArray key = sKey.toUtf8();
+    if (sqlite3_rekey(FDConn.get(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        LogError(LastError(), QStringLiteral("rekey"));
+        return false;
+    }
     return true;
 }
 

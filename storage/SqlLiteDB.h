@@ -91,6 +91,15 @@ public:
     // opened read-only and nothing is created. Touches no QObject, so it may run on another thread
     // before the application object exists.
     bool Open(const QString& sDBFile, const QString& sPwd);
+    // Whether sDBFile opens with sKey (a password or a raw key, see DatabaseKey.h), judged by reading
+    // its schema through a read-only connection of its own; logs nothing. A missing or empty file
+    // opens with any key. Touches no QObject.
+    enum class TKeyFit { Opens, Refused, Locked };
+    static TKeyFit TryKey(const QString& sDBFile, const QString& sKey);
+    // Encrypts every page of the open file again under sKey, in one transaction: a kill meanwhile
+    // leaves the file under the old key. Takes a while on a large file: call it off the main thread,
+    // not while an integrity check runs. False after a logged error; the old key then still holds.
+    bool Rekey(const QString& sKey);
     bool Connected() const { return FDConn != nullptr; }
     // The last Open failed on another connection's lock.
     bool LockedAtOpen() const { return FLockedAtOpen; }

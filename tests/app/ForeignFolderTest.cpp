@@ -144,6 +144,8 @@ TEST(ForeignFolderTest, TheProgramSaysSoAndRunsWithoutWritingThere)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), shared);
     env.insert(QStringLiteral("XDG_DATA_HOME"), shared);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // Per-user places use the keyring: never the one of the session the tests run in.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")));
     QProcess program;
     program.setProcessEnvironment(env);
     program.setReadChannel(QProcess::StandardError);

@@ -110,6 +110,24 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
     EXPECT_EQ(box.Controls().Chk_Top->text(), QStringLiteral("置顶"));
 }
 
+// Where the database's key lies, when the keyring could not be used: on the top line beside the save
+// button, whole, whether it was said before the panel was first built or after.
+TEST_F(SettingsPanelTest, TheKeyNoteStandsWholeOnTheTopLine)
+{
+    const QString note = QStringLiteral("数据库密钥存放在设置文件中");
+    TFrm_ToolBar& window = Start();
+    window.KeyInSettingsFile();
+    Inside(window).Menu_Set->trigger();
+    const QLabel& label = *Inside(window).R_Box->Controls().Lbl_KeyNote;
+    EXPECT_EQ(label.text(), note);
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_LE(label.geometry().right(), Inside(window).R_Box->Controls().Btn_Save->x());
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(note), label.width());
+    EXPECT_LT(label.geometry().bottom(), Inside(window).R_Box->Controls().TB_TMD->y());
+    Inside(window).R_Box->SetKeyNote(QString());
+    EXPECT_TRUE(label.text().isEmpty());
+}
+
 TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
 {
     TFrm_ToolBar& window = Start();

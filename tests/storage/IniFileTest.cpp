@@ -4,6 +4,7 @@
 #include "tests/support/TempAppDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,20 @@ TEST_F(IniFileTest, KeepsTheRestOfTheFileWhenWriting)
     Write("Color", "NL", "Blue");
     EXPECT_EQ(Dir.Read("Almanova.ini"),
               QByteArrayLiteral("; my notes\r\n[Main]\r\nFormLeft=1\r\nFormTop=2\r\n\r\n[Color]\r\nNL=Blue\r\n"));
+}
+
+// A second line of the key would count once the first is gone: removing takes every one of the
+// section, and nothing else.
+TEST_F(IniFileTest, RemoveTakesEveryLineOfTheKeyAndKeepsTheRest)
+{
+    Dir.Write("Almanova.ini", "[Database]\r\nPassword=old\r\nOther=1\r\npassword=older\r\n[Main]\r\nPassword=x\r\n");
+    ASSERT_TRUE(RemoveIni("database", "PASSWORD", Ini));
+    EXPECT_EQ(Dir.Read("Almanova.ini"), QByteArrayLiteral("[Database]\r\nOther=1\r\n[Main]\r\nPassword=x\r\n"));
+    EXPECT_FALSE(FindIni("Database", "Password", Ini).has_value());
+    // Nothing to remove, or no file: nothing is written.
+    EXPECT_TRUE(RemoveIni("Database", "Password", Ini));
+    EXPECT_TRUE(RemoveIni("Database", "Password", Dir.File("none.ini")));
+    EXPECT_FALSE(QFile::exists(Dir.File("none.ini")));
 }
 
 TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte)
