@@ -9,6 +9,7 @@
 #include "dialogs/Frm_Set.h"
 #include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
+#include "mainwindow/CalendarKeys.h"
 #include "mainwindow/DayWatch.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
@@ -37,6 +38,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -163,6 +165,50 @@ void TFrm_ToolBar::WireComponents()
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
     connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
     connect(Day, &TDayWatch::DayChanged, this, &TFrm_ToolBar::DayChanged);
+
+    auto* keys = new TCalendarKeys(*R_ToolBar, [this] { return KeyboardDay(); });
+    connect(keys, &TCalendarKeys::DayRequested, this, &TFrm_ToolBar::SelectDay);
+    connect(keys, &TCalendarKeys::MemoRequested, this, [this] {
+        if (const auto day = KeyboardDay())
+            OpenDayMemo(*day);
+    });
+    connect(keys, &TCalendarKeys::CloseRequested, this, &TFrm_ToolBar::ClosePanel);
+    connect(keys, &TCalendarKeys::MonthsRequested, this, [this](int months) {
+        if (FDateGrid)
+            RefreshMonth(EncodeDate(DateOf(FDateGrid->Date).addMonths(months)));
+    });
+}
+
+std::optional<QDate> TFrm_ToolBar::KeyboardDay() const
+{
+    if (!FDateGrid)
+        return std::nullopt;
+    const TAbmCellList& cells = FDateGrid->Cells;
+    if (cells.SelectIndex >= 0 && cells.SelectIndex < cells.Count())
+        return DateOf(cells.Items.GetItem(cells.SelectIndex).Date);
+    return DateOf(FDateGrid->Date);
+}
+
+void TFrm_ToolBar::SelectDay(const QDate& day)
+{
+    if (!FDateGrid || !day.isValid())
+        return;
+    if (MonthKey(DateOf(FDateGrid->Date)) != MonthKey(day))
+        RefreshMonth(EncodeDate(day));
+    const qint32 index = FDateGrid->Cells.CellIDIndexOf(day.day());
+    if (index < 0)
+        return;
+    const TRectF r = FDateGrid->Cells.Items.GetItem(index).Rect;
+    FDateGrid->Cells.SelectCell((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    RepaintCalendar();
+}
+
+void TFrm_ToolBar::ClosePanel()
+{
+    if (R_Memo->isVisible())
+        R_Memo->Btn_CloseClick();
+    else if (R_Box->isVisible())
+        R_Box->Btn_SaveClick(); // the panel's one way out: its changes are on show already
 }
 
 void TFrm_ToolBar::SetGrid(TDateGrid* grid)
@@ -506,6 +552,12 @@ void TFrm_ToolBar::R_ToolBarPaint()
     if (!FDateGrid)
         return;
     FDateGrid->DrawGrid();
+    const qint32 focused = R_ToolBar->hasFocus() ? FDateGrid->Cells.CellIDIndexOf(KeyboardDay()->day()) : -1;
+    if (focused >= 0) {
+        const TRectF r = FDateGrid->Cells.Items.GetItem(focused).Rect;
+        QPainter painter(R_ToolBar);
+        TCalendarKeys::PaintFocusMark(painter, QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
+    }
     // The holiday files are looked at, and the database checked, once the month is on the screen.
     if (!FPainted) {
         FPainted = true;

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -164,6 +165,12 @@ private:
     // Runs action now when the database is open, else once it is.
     void WhenDatabaseOpen(std::function<void()> action);
     void OpenDayMemoAt(qint32 index);
+    // The day the keyboard stands on: the selected day, else the first of the month shown.
+    std::optional<QDate> KeyboardDay() const;
+    // Selects the day, showing its month first when another is shown; the memo stays as it is.
+    void SelectDay(const QDate& day);
+    // Escape: the open panel closes.
+    void ClosePanel();
     void BuildMenu();
     void WireComponents();
     void PanelOpened();

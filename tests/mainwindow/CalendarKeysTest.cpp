@@ -1,0 +1,163 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include "core/DateFormat.h"
+#include "mainwindow/CalendarKeys.h"
+#include "mainwindow/MemoPanel.h"
+#include "mainwindow/SettingsPanel.h"
+#include "monthview/DateGrid.h"
+#include "platform/Shape.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
+
+namespace almanova {
+namespace {
+
+using test::TMainWindowFixture;
+
+QString ShownMonth(const TFrm_ToolBar& window) { return MonthKey(DateOf(window.DateGrid()->Date)); }
+
+QString SelectedDay(const TFrm_ToolBar& window)
+{
+    const TAbmCellList& cells = window.DateGrid()->Cells;
+    return cells.SelectIndex < 0 ? QString() : DayKey(DateOf(cells.Items.GetItem(cells.SelectIndex).Date));
+}
+
+QRect CellArea(const TFrm_ToolBar& window, int day)
+{
+    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).toRect();
+}
+
+void Wheel(QWidget& widget, int delta)
+{
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+TEST(KeyTarget, MovesByDayWeekMonthAndYear)
+{
+    const QDate today(2026, 12, 20);
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QDate From;
+        std::optional<QDate> To;
+    } cases[] = {
+        {Qt::Key_Left, {}, QDate(2026, 12, 1), QDate(2026, 11, 30)},
+        {Qt::Key_Right, {}, QDate(2026, 12, 31), QDate(2027, 1, 1)},
+        {Qt::Key_Up, {}, QDate(2026, 12, 3), QDate(2026, 11, 26)},
+        {Qt::Key_Down, {}, QDate(2026, 12, 29), QDate(2027, 1, 5)},
+        {Qt::Key_PageDown, {}, QDate(2020, 1, 31), QDate(2020, 2, 29)},
+        {Qt::Key_PageUp, {}, QDate(2026, 1, 15), QDate(2025, 12, 15)},
+        {Qt::Key_PageDown, Qt::ShiftModifier, QDate(2020, 2, 29), QDate(2021, 2, 28)},
+        {Qt::Key_PageUp, Qt::ShiftModifier, QDate(2026, 12, 6), QDate(2025, 12, 6)},
+        {Qt::Key_Home, {}, QDate(1901, 3, 4), today},
+        {Qt::Key_A, {}, QDate(2026, 12, 6), std::nullopt},
+        {Qt::Key_Tab, {}, QDate(2026, 12, 6), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyTarget(c.Key, c.Modifiers, c.From, today), c.To) << c.Key << " from " << c.From.toString(Qt::ISODate).toStdString();
+}
+
+class CalendarKeysTest : public TMainWindowFixture {};
+
+TEST_F(CalendarKeysTest, TheCalendarTakesTheFocusOnlyWhenClicked)
+{
+    TFrm_ToolBar& window = Start();
+    EXPECT_EQ(window.R_ToolBar->focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(window.R_ToolBar->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+TEST_F(CalendarKeysTest, ArrowsAndPagesMoveTheSelectionAcrossMonths)
+{
+    TFrm_ToolBar& window = Start(); // today 2019-12-15
+    QWidget& calendar = *window.R_ToolBar;
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Day;
+    } steps[] = {
+        {Qt::Key_Right, {}, QStringLiteral("2019-12-16")},
+        {Qt::Key_Down, {}, QStringLiteral("2019-12-23")},
+        {Qt::Key_Down, {}, QStringLiteral("2019-12-30")},
+        {Qt::Key_Down, {}, QStringLiteral("2020-01-06")}, // over the month's edge
+        {Qt::Key_Left, {}, QStringLiteral("2020-01-05")},
+        {Qt::Key_PageDown, Qt::ShiftModifier, QStringLiteral("2021-01-05")},
+        {Qt::Key_PageUp, {}, QStringLiteral("2020-12-05")},
+        {Qt::Key_Home, {}, QStringLiteral("2019-12-15")},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&calendar, static_cast<Qt::Key>(step.Key), step.Modifiers);
+        EXPECT_EQ(SelectedDay(window), step.Day);
+        EXPECT_EQ(ShownMonth(window), step.Day.left(7));
+    }
+    EXPECT_TRUE(window.R_Memo->isHidden()); // moving never opens the memo
+}
+
+TEST_F(CalendarKeysTest, FromAMonthWithoutSelectionTheKeysStartAtItsFirstDay)
+{
+    TFrm_ToolBar& window = Start();
+    window.Btn_NextClick();
+    ASSERT_EQ(window.DateGrid()->Cells.SelectIndex, -1);
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Right);
+    EXPECT_EQ(SelectedDay(window), QStringLiteral("2020-01-02"));
+}
+
+TEST_F(CalendarKeysTest, EnterOpensTheDaysMemoAndEscapeClosesThePanel)
+{
+    TFrm_ToolBar& window = Start();
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Left);
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Return);
+    ASSERT_TRUE(window.R_Memo->isVisible());
+    EXPECT_TRUE(window.R_Memo->Txt_Title->text().startsWith(QStringLiteral("2019-12-14")));
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.R_Memo->isHidden(); }));
+
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Space);
+    EXPECT_TRUE(window.R_Memo->isVisible());
+
+    window.Menu_SetClick();
+    ASSERT_TRUE(window.R_Box->isVisible());
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.R_Box->isHidden(); }));
+}
+
+TEST_F(CalendarKeysTest, TheWheelStepsTheMonthANotchAtATime)
+{
+    TFrm_ToolBar& window = Start();
+    Wheel(*window.R_ToolBar, -120);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2020-01"));
+    Wheel(*window.R_ToolBar, 240);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-11"));
+    // A fine wheel's small steps add up to one notch.
+    Wheel(*window.R_ToolBar, -60);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-11"));
+    Wheel(*window.R_ToolBar, -60);
+    EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-12"));
+}
+
+TEST_F(CalendarKeysTest, AFocusMarkShowsWhereTheKeyboardStands)
+{
+    TFrm_ToolBar& window = Start();
+    QWidget& calendar = *window.R_ToolBar;
+    const QRect cell = CellArea(window, 15);
+    const QImage before = calendar.grab(cell).toImage();
+    window.activateWindow();
+    calendar.setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar.hasFocus(); }));
+    const QImage focused = calendar.grab(cell).toImage();
+    EXPECT_NE(focused, before);
+
+    QTest::keyClick(&calendar, Qt::Key_Right); // the mark goes with the day
+    const QImage next = calendar.grab(CellArea(window, 16)).toImage();
+    calendar.clearFocus();
+    EXPECT_NE(next, calendar.grab(CellArea(window, 16)).toImage());
+}
+
+} // namespace
+} // namespace almanova
