@@ -144,6 +144,14 @@ QString TDateGrid::DayTooltipAt(float X, float Y) const
     return DayDescription(cell, FUserFestivals.value(i), HolidayText(HolidayOf(cell)));
 }
 
+QString TDateGrid::DaySpokenNameOf(qint32 i) const
+{
+    if (i < 0 || i >= Cells.Count())
+        return {};
+    const AbmCell cell = Cells.Items.GetItem(i);
+    return DaySpokenName(cell, FUserFestivals.value(i), HolidayOf(cell));
+}
+
 // Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,
 // lunar month and day) in every year; a later row overrides an earlier one on the same cell.
 void TDateGrid::LoadFestivals()

@@ -55,6 +55,8 @@ public:
     // The plain-text description of the day under the point (see DayDescription), with every user
     // festival of that day; empty where no day cell is.
     QString DayTooltipAt(float X, float Y) const;
+    // The spoken name of cell i (see DaySpokenName); empty for an index outside the list.
+    QString DaySpokenNameOf(qint32 i) const;
 
     // The weekday of the first column: 0 Sunday (the default), 1 Monday; any other value counts as 0.
     // The cells of the month shown move to their new columns at once; the selection stays.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "holidays/HolidayStore.h"
 #include "monthview/AbmCell.h"
 
 #include <QString>
@@ -17,5 +18,10 @@ QString YearLine(TDateTime month);
 // the built-in festivals, the day off or working weekend ("国庆节 放假"), every user festival of the
 // day, the solar term, the weather.
 QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, const QString& holiday = {});
+
+// The day as a screen reader says it, one phrase after another: "12月22日 星期二，农历冬月十四，冬至，有备忘，休":
+// the date and weekday, the lunar date, the built-in festivals, the holiday, the user festivals, the
+// solar term, the weather, "有备忘" for a memo day, then "休" or "班". Empty for a value that is no date.
+QString DaySpokenName(const AbmCell& cell, const QStringList& userFestivals, const THolidayInfo& holiday = {});
 
 } // namespace almanova

@@ -57,6 +57,41 @@ TEST(DayDescription, NoDateNoText)
     EXPECT_TRUE(DayDescription(cell, {QStringLiteral("生日")}).isEmpty());
 }
 
+AbmCell WithMemo(AbmCell cell)
+{
+    cell.Hint = QStringLiteral("7");
+    return cell;
+}
+
+TEST(DaySpokenName, SaysTheDayInPhrases)
+{
+    const THolidayInfo offDay{THolidayMark::OffDay, QStringLiteral("国庆节")};
+    const struct {
+        AbmCell Cell;
+        QStringList UserFestivals;
+        THolidayInfo Holiday;
+        QString Expected;
+    } cases[] = {
+        {CellOn(2026, 12, 20), {}, {}, QStringLiteral("12月20日 星期日，农历冬月十二")},
+        {WithMemo(CellOn(2026, 12, 22)), {}, {THolidayMark::OffDay, QString()},
+         QStringLiteral("12月22日 星期二，农历冬月十四，冬至，有备忘，休")},
+        // The holiday that is also the day's festival is said once.
+        {CellOn(2020, 10, 1), {}, offDay, QStringLiteral("10月1日 星期四，农历八月十五，中秋，国庆节，休")},
+        {CellOn(2020, 10, 3), {QStringLiteral("生日")}, offDay,
+         QStringLiteral("10月3日 星期六，农历八月十七，国庆节，生日，休")},
+        {CellOn(2020, 9, 27, QStringLiteral("晴")), {}, {THolidayMark::WorkingWeekend, QStringLiteral("国庆节")},
+         QStringLiteral("9月27日 星期日，农历八月十一，国庆节，晴，班")},
+        {CellOn(2020, 5, 23), {}, {}, QStringLiteral("5月23日 星期六，农历闰四月初一")},
+        {CellOn(2101, 1, 1), {}, {}, QStringLiteral("1月1日 星期六，元旦")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DaySpokenName(c.Cell, c.UserFestivals, c.Holiday).toStdString(), c.Expected.toStdString());
+
+    AbmCell none;
+    none.Date = std::nan("");
+    EXPECT_TRUE(DaySpokenName(none, {}).isEmpty());
+}
+
 TEST(YearLine, NamesTheYearAndTheLunarYearBeginningInIt)
 {
     EXPECT_EQ(YearLine(Day(2026, 12, 1)), QStringLiteral("2026 丙午马年"));
