@@ -9,6 +9,7 @@
 #include "dialogs/Frm_Set.h"
 #include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
+#include "mainwindow/CalendarAccess.h"
 #include "mainwindow/CalendarKeys.h"
 #include "mainwindow/DayWatch.h"
 #include "mainwindow/Icons.h"
@@ -71,7 +72,6 @@ QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& te
     // The arrow is all it shows; the name is its hint and its accessible name. A text, never shown,
     // would still be laid out when the button is painted through its opacity effect, in the default
     // face: a second Chinese font opened before the first paint.
-    button->setAccessibleName(text);
     button->setArrowType(arrow);
     return button;
 }
@@ -103,6 +103,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     });
     connect(R_ToolBar, &TShape::DoubleClicked, this, [this] { R_ToolBarDblClick(); });
     R_ToolBar->installEventFilter(this); // the day tooltip
+    FAccess = new TCalendarAccess(*R_ToolBar, [this] { return FDateGrid.get(); });
     connect(R_ToolBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1()->popup(R_ToolBar->mapToGlobal(at)); });
 
@@ -442,7 +443,11 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     RepaintCalendar();
 }
 
-void TFrm_ToolBar::RepaintCalendar() { R_ToolBar->update(); }
+void TFrm_ToolBar::RepaintCalendar()
+{
+    R_ToolBar->update();
+    FAccess->Update();
+}
 
 void TFrm_ToolBar::DayChanged(const QDate& previous)
 {

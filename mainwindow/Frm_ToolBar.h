@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace almanova {
 
+class TCalendarAccess;
 class TDateGrid;
 class TDayWatch;
 class THolidayFeed;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
     TWindowDrag* FDrag = nullptr;
+    TCalendarAccess* FAccess = nullptr; // owned by R_ToolBar
     QMenu* FPopupMenu = nullptr;
     int FStripHeight = 0; // the window's height with no panel on show
     bool FShown = false;

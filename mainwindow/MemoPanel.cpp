@@ -123,6 +123,7 @@ void TMemoPanel::BuildControls()
 
     Edt_Memo = new QPlainTextEdit(this);
     Edt_Memo->setObjectName(QStringLiteral("Edt_Memo"));
+    Edt_Memo->setAccessibleName(QStringLiteral("备忘"));
     // Under the panel's opacity effect a viewport that fills itself would paint over the fade.
     Edt_Memo->viewport()->setAutoFillBackground(false);
 

@@ -9,6 +9,7 @@
 #include "storage/AutoRun.h"
 #include "storage/Settings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -83,9 +84,11 @@ void TSettingsPanel::BuildControls()
     FControls = std::make_unique<TControls>();
     TControls& c = *FControls;
     c.Page = new TPanelPage(*this, PanelHeight);
+    c.Page->setAccessibleName(QStringLiteral("系统设置"));
     QWidget* page = c.Page->Page();
     c.Btn_Save = NewToolButton(page, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
     c.Btn_Save->setText(QStringLiteral("X"));
+    c.Btn_Save->setAccessibleName(QStringLiteral("保存并关闭"));
     connect(c.Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
 
     c.TB_TMD = Slider(page, QStringLiteral("TB_TMD"), QStringLiteral("窗口透明"));
@@ -114,6 +117,14 @@ void TSettingsPanel::BuildControls()
         {c.Cmb_GL, &TSettingsPanel::Cmb_GLClosePopup},
         {c.Cmb_NL, &TSettingsPanel::Cmb_NLClosePopup},
     };
+    // Each colour list is named after its caption, and so is its drop-down list.
+    const std::pair<QLabel*, TColorComboBox*> captions[]
+        = {{c.Label7, c.Cmb_XQ}, {c.Label8, c.Cmb_YF}, {c.Label9, c.Cmb_GL}, {c.Label10, c.Cmb_NL}};
+    for (const auto& [label, box] : captions) {
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
+        box->view()->setAccessibleName(label->text());
+    }
     for (const auto& [box, handler] : closers) {
         connect(box, &TColorComboBox::PopupClosed, this, handler);
         connect(box, &QComboBox::activated, this, handler);
@@ -122,10 +133,12 @@ void TSettingsPanel::BuildControls()
     c.Edt_BackFile = new QLineEdit(page);
     c.Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
     c.Edt_BackFile->setReadOnly(true);
+    c.Edt_BackFile->setAccessibleName(c.Label11->text());
     OnLeftClick(*c.Edt_BackFile, [this] { Edt_BackFileClick(); });
     c.SpeedButton1 = new QToolButton(page);
     c.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     c.SpeedButton1->setText(QStringLiteral("X"));
+    c.SpeedButton1->setAccessibleName(QStringLiteral("清除背景图片"));
     connect(c.SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
 
     // The behaviour boxes show the state kept so far; ticking them here acts on nothing.
