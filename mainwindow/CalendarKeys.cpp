@@ -72,6 +72,10 @@ bool TCalendarKeys::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_G && press->modifiers().testFlag(Qt::ControlModifier)) {
+            emit PickerRequested();
+            return true;
+        }
         switch (press->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

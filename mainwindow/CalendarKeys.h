@@ -38,6 +38,8 @@ signals:
     void MemoRequested();
     // Escape: the open panel closes.
     void CloseRequested();
+    // Ctrl+G: the picker that goes to any month.
+    void PickerRequested();
     // The wheel: so many months on (negative: back).
     void MonthsRequested(int months);
 

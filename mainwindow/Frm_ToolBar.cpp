@@ -14,6 +14,7 @@
 #include "mainwindow/DayWatch.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
+#include "mainwindow/MonthPicker.h"
 #include "mainwindow/ReminderBars.h"
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
@@ -174,6 +175,7 @@ void TFrm_ToolBar::WireComponents()
             OpenDayMemo(*day);
     });
     connect(keys, &TCalendarKeys::CloseRequested, this, &TFrm_ToolBar::ClosePanel);
+    connect(keys, &TCalendarKeys::PickerRequested, this, &TFrm_ToolBar::OpenMonthPicker);
     connect(keys, &TCalendarKeys::MonthsRequested, this, [this](int months) {
         if (FDateGrid)
             RefreshMonth(EncodeDate(DateOf(FDateGrid->Date).addMonths(months)));
@@ -202,6 +204,21 @@ void TFrm_ToolBar::SelectDay(const QDate& day)
     const TRectF r = FDateGrid->Cells.Items.GetItem(index).Rect;
     FDateGrid->Cells.SelectCell((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     RepaintCalendar();
+}
+
+void TFrm_ToolBar::OpenMonthPicker()
+{
+    if (!FDateGrid)
+        return;
+    auto* picker = new TMonthPicker(DateOf(FDateGrid->Date), this);
+    connect(picker, &TMonthPicker::MonthRequested, this, [this](const QDate& month) { RefreshMonth(EncodeDate(month)); });
+    connect(picker, &TMonthPicker::DayRequested, this, &TFrm_ToolBar::SelectDay);
+    // Over the year line, as far into the calendar as it needs.
+    const TRectF year = FDateGrid->YearLinePlace();
+    picker->adjustSize();
+    const QPoint at = R_ToolBar->mapToGlobal(QPoint(qRound(year.Left), qRound(year.Bottom)));
+    picker->move(at - QPoint(0, picker->height()));
+    picker->show();
 }
 
 void TFrm_ToolBar::ClosePanel()
@@ -512,6 +529,8 @@ void TFrm_ToolBar::DragFinished()
     move(ClampToScreen(geometry(), ScreenArea()));
     if (!FDateGrid)
         return;
+    if (FDateGrid->YearLinePlace().Contains(FPressPosition.x(), FPressPosition.y()))
+        return OpenMonthPicker();
     OpenMemoAt(FPressPosition.x(), FPressPosition.y());
 }
 

@@ -172,6 +172,8 @@ private:
     void SelectDay(const QDate& day);
     // Escape: the open panel closes.
     void ClosePanel();
+    // The picker that goes to any month, over the year line; a click there or Ctrl+G opens it.
+    void OpenMonthPicker();
     void BuildMenu();
     void WireComponents();
     void PanelOpened();
