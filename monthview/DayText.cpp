@@ -51,7 +51,13 @@ QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, co
     const QDate day = DateOf(cell.Date);
     if (!day.isValid())
         return {};
-    QStringList lines{QStringLiteral("%1年%2月%3日 %4").arg(day.year()).arg(day.month()).arg(day.day()).arg(WeekDayName(cell.Date))};
+    // The week is the ISO week, whatever the first column of the grid.
+    QStringList lines{QStringLiteral("%1年%2月%3日 %4 第 %5 周")
+                          .arg(day.year())
+                          .arg(day.month())
+                          .arg(day.day())
+                          .arg(WeekDayName(cell.Date))
+                          .arg(day.weekNumber())};
     const QString lunar = LunarDateText(cell.Date);
     if (!lunar.isEmpty())
         lines << lunar;

@@ -14,7 +14,7 @@ namespace almanova {
 QString YearLine(TDateTime month);
 
 // The full description of a day cell, one plain-text line each: the Gregorian date and weekday
-// ("2026年12月20日 周日"), the lunar date with its year ("农历丙午年 冬月十二"), then those that apply:
+// and the ISO week ("2026年12月20日 周日 第 51 周"), the lunar date with its year ("农历丙午年 冬月十二"), then those that apply:
 // the built-in festivals, the day off or working weekend ("国庆节 放假"), every user festival of the
 // day, the solar term, the weather.
 QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, const QString& holiday = {});

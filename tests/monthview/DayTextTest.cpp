@@ -36,18 +36,18 @@ TEST_P(DayDescriptionCases, ListsWhatAppliesToTheDay)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DayDescriptionCases,
     ::testing::Values(
-        TDescriptionCase{"PlainDay", CellOn(2026, 12, 20), {}, QStringLiteral("2026年12月20日 周日\n农历丙午年 冬月十二")},
+        TDescriptionCase{"PlainDay", CellOn(2026, 12, 20), {}, QStringLiteral("2026年12月20日 周日 第 51 周\n农历丙午年 冬月十二")},
         TDescriptionCase{"EveryLine", CellOn(2026, 12, 22, QStringLiteral("小雨")),
                          {QStringLiteral("生日"), QStringLiteral("纪念日")},
-                         QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n小雨")},
+                         QStringLiteral("2026年12月22日 周二 第 52 周\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n小雨")},
         TDescriptionCase{"TwoFestivals", CellOn(2020, 10, 1), {},
-                         QStringLiteral("2020年10月1日 周四\n农历庚子年 八月十五\n中秋 国庆节")},
+                         QStringLiteral("2020年10月1日 周四 第 40 周\n农历庚子年 八月十五\n中秋 国庆节")},
         TDescriptionCase{"QingMingIsFestivalAndTerm", CellOn(2026, 4, 5), {},
-                         QStringLiteral("2026年4月5日 周日\n农历丙午年 二月十八\n清明节\n清明")},
+                         QStringLiteral("2026年4月5日 周日 第 14 周\n农历丙午年 二月十八\n清明节\n清明")},
         TDescriptionCase{"LeapMonth", CellOn(2020, 5, 23), {},
-                         QStringLiteral("2020年5月23日 周六\n农历庚子年 闰四月初一")},
+                         QStringLiteral("2020年5月23日 周六 第 21 周\n农历庚子年 闰四月初一")},
         TDescriptionCase{"OutsideTheLunarTables", CellOn(2101, 1, 1), {QStringLiteral("生日")},
-                         QStringLiteral("2101年1月1日 周六\n元旦\n生日")}),
+                         QStringLiteral("2101年1月1日 周六 第 52 周\n元旦\n生日")}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DayDescription, NoDateNoText)
@@ -122,7 +122,7 @@ TEST_F(DayTooltip, NamesEveryUserFestivalOfTheDay)
     const float x = cell.Rect.Left + 1;
     const float y = cell.Rect.Top + 1;
     EXPECT_EQ(Grid.DayTooltipAt(x, y).toStdString(),
-              QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n晴").toStdString());
+              QStringLiteral("2026年12月22日 周二 第 52 周\n农历丙午年 冬月十四\n生日\n纪念日\n冬至\n晴").toStdString());
     EXPECT_TRUE(Grid.DayTooltipAt(1, 1).isEmpty()) << "the weekday header is no day";
     EXPECT_TRUE(Grid.DayTooltipAt(-50, 400).isEmpty());
 
