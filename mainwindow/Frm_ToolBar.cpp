@@ -162,6 +162,7 @@ void TFrm_ToolBar::WireComponents()
     connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
     connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });
     connect(R_Box, &TSettingsPanel::WeatherChanged, Weather, &TWeatherFeed::Chk_WeatherChange);
+    connect(R_Box, &TSettingsPanel::WeekNumbersChanged, this, &TFrm_ToolBar::SetWeekNumbers);
 
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
@@ -313,10 +314,10 @@ void TFrm_ToolBar::FormShow()
     R_Box->LoadSettings();
     FDateGrid->Init(Now());
     Day->Start();
-    PlaceMonthButtons();
+    SetWeekNumbers(FSettings.Read(settings::WeekNumbers)); // places the month buttons
 
     FStripHeight = ScreenArea().height() - 100;
-    resize(WindowWidth, FStripHeight);
+    resize(width(), FStripHeight);
     StackPanels();
     WhenDatabaseOpen([this] { Reminders->Start(); });
 }
@@ -399,7 +400,7 @@ void TFrm_ToolBar::PlaceMonthButtons()
     const QPoint calendar = R_ToolBar->pos();
     const TRectF days = FDateGrid->DaysArea();
     const int y = (R_ToolBar->height() - Btn_Next->height()) / 2 + 5;
-    Btn_Pre->move(calendar.x() + qFloor(days.Left) - Btn_Pre->width(), y);
+    Btn_Pre->move(calendar.x() + qFloor(FDateGrid->WeekColumnPlace().Left) - Btn_Pre->width(), y);
     Btn_Next->move(calendar.x() + qCeil(days.Right), y);
     const TRectF notes = FDateGrid->NotesPlace();
     const QPointF centre((notes.Left + notes.Right) / 2, (notes.Top + notes.Bottom) / 2);
@@ -407,6 +408,25 @@ void TFrm_ToolBar::PlaceMonthButtons()
     Btn_Pre->raise();
     Btn_Next->raise();
     Btn_Now->raise();
+}
+
+void TFrm_ToolBar::SetWeekNumbers(bool on)
+{
+    if (!FDateGrid)
+        return;
+    // The days keep their size: the window, the calendar and its surface grow by the column.
+    const int wide = WindowWidth + (on ? TDateGrid::WeekColumnWidth : 0);
+    const bool grows = wide > width();
+    resize(wide, height());
+    R_ToolBar->resize(wide - 2 * Margin, R_ToolBar->height());
+    FCanvas->SetSize(QSizeF(wide, GridHeight));
+    FDateGrid->SetWeekNumbers(on);
+    PlaceMonthButtons();
+    if (grows)
+        move(ClampToScreen(geometry(), ScreenArea())); // grown past the screen's right edge: back on it
+    if (FStripHeight > 0)
+        StackPanels();
+    RepaintCalendar();
 }
 
 void TFrm_ToolBar::SetCalendarOpacity(qreal opacity)

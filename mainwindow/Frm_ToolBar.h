@@ -102,6 +102,8 @@ public:
     // not fit is made lower (its controls scroll or give way); with none on show the window is the
     // strip it was made at the show.
     void StackPanels();
+    // The week-number column on or off; the window grows or shrinks by it.
+    void SetWeekNumbers(bool on);
     // The month buttons fade in as the calendar fades out, never below 0.2.
     void SetCalendarOpacity(qreal opacity);
 

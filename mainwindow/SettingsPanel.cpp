@@ -155,6 +155,8 @@ void TSettingsPanel::BuildControls()
     c.Chk_Monday = CheckBox(page, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
     connect(c.Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
     connect(c.Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
+    c.Chk_Weeks = CheckBox(page, QStringLiteral("Chk_Weeks"), QStringLiteral("周数"));
+    connect(c.Chk_Weeks, &QCheckBox::toggled, this, &TSettingsPanel::Chk_WeeksChange);
     connect(c.Page, &TPanelPage::Resized, this, &TSettingsPanel::LayOutControls);
     LayOutControls();
 }
@@ -256,9 +258,10 @@ void TSettingsPanel::Menu_SetClick(qreal calendarOpacity)
     c.Cmb_YF->SetColor(FGrid->YFColor);
     c.Edt_BackFile->setText(FGrid->BackFile);
     {
-        const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday);
+        const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday), weeks(c.Chk_Weeks);
         c.Chk_Holidays->setChecked(FGrid->ShowHolidays);
         c.Chk_Monday->setChecked(FGrid->FirstDay() == 1);
+        c.Chk_Weeks->setChecked(FGrid->WeekNumbers());
     }
     show();
     emit Opened();
@@ -324,6 +327,8 @@ void TSettingsPanel::Chk_MondayChange()
     }
 }
 
+void TSettingsPanel::Chk_WeeksChange() { emit WeekNumbersChanged(Controls().Chk_Weeks->isChecked()); }
+
 void TSettingsPanel::Btn_SaveClick()
 {
     const TControls& c = Controls();
@@ -339,6 +344,7 @@ void TSettingsPanel::Btn_SaveClick()
     ini.Write(settings::BackFile, c.Edt_BackFile->text());
     ini.Write(settings::HolidayMarks, c.Chk_Holidays->isChecked());
     ini.Write(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
+    ini.Write(settings::WeekNumbers, c.Chk_Weeks->isChecked());
     hide();
     emit Closed();
 }
@@ -382,7 +388,7 @@ void TSettingsPanel::LayOutControls()
     c.SpeedButton1->setGeometry(c.Edt_BackFile->geometry().right() + 1, c.Edt_BackFile->y(), ClearButtonWidth, LineHeight);
 
     // Two lines of check boxes at the bottom, 17 high, 5 apart, the lower one 10 above the bottom edge:
-    // the three behaviours, then the holiday marks and the week's first day.
+    // the three behaviours, then the holiday marks, the week's first day and the week numbers.
     const int bottomLine = page.height() - 10 - CheckLineHeight;
     const int line = bottomLine - RowGap - CheckLineHeight;
     c.Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
@@ -391,6 +397,7 @@ void TSettingsPanel::LayOutControls()
     c.Chk_Top->setGeometry(topLeft, line, std::min(57, width - topLeft), CheckLineHeight);
     c.Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
     c.Chk_Monday->setGeometry(c.Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
+    c.Chk_Weeks->setGeometry(c.Chk_Top->x(), bottomLine, c.Chk_Top->width(), CheckLineHeight);
 }
 
 } // namespace almanova

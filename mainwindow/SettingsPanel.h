@@ -62,6 +62,7 @@ public:
     // The holiday marks on or off, the week from Monday or from Sunday: the grid follows at once.
     void Chk_HolidaysChange();
     void Chk_MondayChange();
+    void Chk_WeeksChange();
     // Stores the appearance settings and closes the panel.
     void Btn_SaveClick();
     void Chk_AutoChange();
@@ -92,6 +93,7 @@ public:
         QCheckBox* Chk_Top = nullptr;
         QCheckBox* Chk_Holidays = nullptr;
         QCheckBox* Chk_Monday = nullptr;
+        QCheckBox* Chk_Weeks = nullptr;
     };
     TControls& Controls();
 
@@ -104,6 +106,8 @@ signals:
     void LookChanged();
     void StayOnTopChanged(bool onTop);
     void WeatherChanged(bool on);
+    // The week-number column on or off: the window makes room for it.
+    void WeekNumbersChanged(bool on);
 
 public:
     // The file-open dialog (no filter): the full path of the file picked, empty when cancelled.

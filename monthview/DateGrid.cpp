@@ -19,6 +19,8 @@
 namespace almanova {
 namespace {
 // A surface size in whole units; a size that is no number counts as 0.
+constexpr qint32 Margin = 20; // left and right of the grid
+
 qint32 WholeUnits(float size) { return std::isfinite(size) ? static_cast<qint32>(std::clamp(size, 0.0f, 1e6f)) : 0; }
 
 // The indexes of the cells that match, in list order.
@@ -40,10 +42,29 @@ TDateGrid::TDateGrid(TCanvas& C, TSqlLiteDB& Db)
     : CanvasX(C)
     , FDb(Db)
 {
-    iWidth = WholeUnits(CanvasX.Width()) - 2 * iLeft;
+    Measure();
+}
+
+void TDateGrid::Measure()
+{
+    iLeft = Margin + FWeekColumn;
+    iWidth = WholeUnits(CanvasX.Width()) - 2 * Margin - FWeekColumn;
     iHeight = WholeUnits(CanvasX.Height()) - 2 * iTop;
     iCellWidth = iWidth / iCols;
     iCellHeight = iHeight / iRows;
+}
+
+void TDateGrid::SetWeekNumbers(bool on)
+{
+    FWeekColumn = on ? WeekColumnWidth : 0;
+    Measure();
+    LayOutCells();
+}
+
+TRectF TDateGrid::WeekColumnPlace() const
+{
+    const TRectF days = DaysArea();
+    return TRectF{days.Left - FWeekColumn, days.Top, days.Left, days.Bottom};
 }
 
 // Day cells sit 2 units left of the header columns.
