@@ -76,6 +76,10 @@ bool TCalendarKeys::eventFilter(QObject* watched, QEvent* event)
             emit PickerRequested();
             return true;
         }
+        if (press->key() == Qt::Key_Menu || (press->key() == Qt::Key_F10 && press->modifiers().testFlag(Qt::ShiftModifier))) {
+            emit MenuRequested();
+            return true;
+        }
         switch (press->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

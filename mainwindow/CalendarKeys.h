@@ -40,6 +40,8 @@ signals:
     void CloseRequested();
     // Ctrl+G: the picker that goes to any month.
     void PickerRequested();
+    // The menu key or Shift+F10: the context menu.
+    void MenuRequested();
     // The wheel: so many months on (negative: back).
     void MonthsRequested(int months);
 

@@ -177,6 +177,8 @@ void TFrm_ToolBar::WireComponents()
     });
     connect(keys, &TCalendarKeys::CloseRequested, this, &TFrm_ToolBar::ClosePanel);
     connect(keys, &TCalendarKeys::PickerRequested, this, &TFrm_ToolBar::OpenMonthPicker);
+    connect(keys, &TCalendarKeys::MenuRequested, this,
+            [this] { PopupMenu1()->popup(R_ToolBar->mapToGlobal(R_ToolBar->rect().center())); });
     connect(keys, &TCalendarKeys::MonthsRequested, this, [this](int months) {
         if (FDateGrid)
             RefreshMonth(EncodeDate(DateOf(FDateGrid->Date).addMonths(months)));

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QWheelEvent>
 
 namespace almanova {
@@ -125,6 +126,25 @@ TEST_F(CalendarKeysTest, EnterOpensTheDaysMemoAndEscapeClosesThePanel)
     ASSERT_TRUE(window.R_Box->isVisible());
     QTest::keyClick(window.R_ToolBar, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.R_Box->isHidden(); }));
+}
+
+// The context menu by keyboard, and each of its entries reached with the arrows from the top.
+TEST_F(CalendarKeysTest, TheMenuKeyOpensTheContextMenu)
+{
+    TFrm_ToolBar& window = Start();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::keyClick(window.R_ToolBar, key, modifiers);
+        QMenu* menu = window.PopupMenu1();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        QStringList reached;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction())
+                reached << menu->activeAction()->text();
+        }
+        EXPECT_EQ(reached.join(u','), QStringLiteral("设置节日,系统设置,版本升级,关于,导出日历…,退出"));
+        menu->close();
+    }
 }
 
 TEST_F(CalendarKeysTest, TheWheelStepsTheMonthANotchAtATime)
