@@ -39,6 +39,7 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -110,6 +111,8 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
 
     R_Memo = new TMemoPanel(FDb, this);
     R_Box = new TSettingsPanel(FSettings, this);
+    R_Memo->installEventFilter(this); // Escape that no control of a panel takes closes it
+    R_Box->installEventFilter(this);
 
     Btn_Pre = MonthButton(this, QStringLiteral("Btn_Pre"), QStringLiteral("上月"), Qt::LeftArrow);
     Btn_Next = MonthButton(this, QStringLiteral("Btn_Next"), QStringLiteral("下月"), Qt::RightArrow);
@@ -696,6 +699,11 @@ QString TFrm_ToolBar::DayTooltipAt(const QPoint& position) const
 
 bool TFrm_ToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == R_Memo || watched == R_Box) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        ClosePanel();
+        return true;
+    }
     if (watched == R_ToolBar && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QString text = DayTooltipAt(help->pos());

@@ -3,12 +3,19 @@
 #include "core/DateFormat.h"
 #include "mainwindow/CalendarKeys.h"
 #include "mainwindow/MemoPanel.h"
+#include "mainwindow/CaptionSlider.h"
+#include "mainwindow/ColorComboBox.h"
 #include "mainwindow/SettingsPanel.h"
 #include "monthview/DateGrid.h"
 #include "platform/Shape.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QMenu>
 #include <QWheelEvent>
 
@@ -145,6 +152,48 @@ TEST_F(CalendarKeysTest, TheMenuKeyOpensTheContextMenu)
         EXPECT_EQ(reached.join(u','), QStringLiteral("设置节日,系统设置,版本升级,关于,导出日历…,退出"));
         menu->close();
     }
+}
+
+// The controls of a panel that Tab reaches, in the order it reaches them, from the first.
+QList<QWidget*> TabChain(QWidget& panel, QWidget& first)
+{
+    QList<QWidget*> chain;
+    QWidget* at = &first;
+    do {
+        if (panel.isAncestorOf(at) && at->isVisibleTo(&panel) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            chain << at;
+        at = at->nextInFocusChain();
+    } while (at != &first && chain.size() < 100);
+    return chain;
+}
+
+TEST_F(CalendarKeysTest, ThePanelsAreWalkedByKeyboardAlone)
+{
+    TFrm_ToolBar& window = Start();
+    TMemoPanel& memo = *window.R_Memo;
+    QTest::keyClick(window.R_ToolBar, Qt::Key_Return);
+    ASSERT_TRUE(memo.isVisible());
+    EXPECT_EQ(TabChain(memo, *memo.Edt_Memo),
+              (QList<QWidget*>{memo.Edt_Memo, memo.Btn_SaveMemo, memo.Btn_YearPlan, memo.Btn_Close}));
+    EXPECT_TRUE(memo.Edt_Memo->tabChangesFocus());
+    QTest::keyClick(memo.Btn_YearPlan, Qt::Key_Space);
+    EXPECT_EQ(memo.YearPlanMode(), QStringLiteral("ADD"));
+    QTest::keyClick(memo.Edt_Memo, Qt::Key_Escape); // the editor leaves Escape to the panel
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo.isHidden(); }));
+
+    window.Menu_SetClick();
+    TSettingsPanel& box = *window.R_Box;
+    const TSettingsPanel::TControls& c = box.Controls();
+    const QList<QWidget*> chain = TabChain(box, *c.Btn_Save);
+    for (QWidget* control : std::initializer_list<QWidget*>{c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL, c.Cmb_XQ, c.Cmb_YF, c.Cmb_GL,
+                                                            c.Cmb_NL, c.Edt_BackFile, c.SpeedButton1, c.Chk_Auto,
+                                                            c.Chk_Weather, c.Chk_Top, c.Chk_Holidays, c.Chk_Monday})
+        EXPECT_TRUE(chain.contains(control)) << control->objectName().toStdString();
+    box.OpenDialog1 = [] { return QStringLiteral("/tmp/back.png"); };
+    QTest::keyClick(c.Edt_BackFile, Qt::Key_Return); // the picture is chosen without the mouse
+    EXPECT_EQ(c.Edt_BackFile->text(), QStringLiteral("/tmp/back.png"));
+    QTest::keyClick(c.TB_NL, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isHidden(); }));
 }
 
 TEST_F(CalendarKeysTest, TheWheelStepsTheMonthANotchAtATime)
