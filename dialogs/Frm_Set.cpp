@@ -14,6 +14,7 @@
 #include "storage/SqlLiteDB.h"
 
 #include <algorithm>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -295,6 +296,14 @@ void TFrm_Set::Btn_YesClick()
 }
 
 void TFrm_Set::Btn_CloseClick() { close(); }
+
+void TFrm_Set::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Btn_CloseClick();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 void TFrm_Set::SpeedButton1Click() { close(); }
 
