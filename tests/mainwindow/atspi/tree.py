@@ -81,7 +81,13 @@ ready = wait_for(lambda: "1" in sql("select 1 from RJ_Table limit 0; select 1;")
 program.terminate()
 program.wait(10)
 check(bool(ready), "the program made its database")
+import datetime  # noqa: E402
+
+today = datetime.date.today().isoformat()
 sql("insert into RJ_Table(F_Memo,F_Date) values('买票','2026-10-20');")
+if today != "2026-10-20":
+    sql(f"insert into RJ_Table(F_Memo,F_Date) values('取快递','{today}');")
+reminder = "取快递" if today != "2026-10-20" else "买票"
 
 program = start()
 try:
@@ -89,6 +95,16 @@ try:
     check(table is not None, "the calendar is a table named 月历 in the AT-SPI tree")
     if table is None:
         sys.exit(1)
+
+    # Today's memo line comes as a reminder bar a few seconds after the start, on today's month: a
+    # notification.
+    def notification():
+        app = table.get_application()
+        return next((node for node in walk(app) if node.get_role() == Atspi.Role.NOTIFICATION), None)
+
+    bar = wait_for(notification, 30)
+    check(bar is not None and reminder in (bar.get_name() or ""),
+          "today's reminder bar is a notification named %r (is %r)" % (reminder, bar.get_name() if bar else None))
 
     # The keyboard reaches the calendar once it is clicked (the weekday header: no day there).
     box = table.get_extents(Atspi.CoordType.SCREEN)
@@ -134,6 +150,7 @@ try:
         time.sleep(0.05)
     check(moved(), "the arrow key's move is heard as focus on 10月21日 (heard: %s)" % heard[-6:])
     shot("focus-mark")
+
 finally:
     program.terminate()
     program.wait(10)
