@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 #include <vector>
@@ -69,7 +70,7 @@ class TGridAccess : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     TGridAccess(QWidget* calendar, TCalendarAccess& source)
         : QAccessibleWidget(calendar, QAccessible::Table)
-        , FSource(source)
+        , FSource(&source)
     {
     }
     ~TGridAccess() override
@@ -80,7 +81,7 @@ public:
         }
     }
 
-    const TDateGrid* Grid() const { return FSource.Grid(); }
+    const TDateGrid* Grid() const { return FSource ? FSource->Grid() : nullptr; }
     QWidget* Calendar() const { return widget(); }
     int Count() const { return Grid() ? Grid()->Cells.Count() : 0; }
     int Selected() const
@@ -174,7 +175,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    TCalendarAccess& FSource;
+    // Goes with the calendar's children, a moment before the calendar and its interface.
+    QPointer<TCalendarAccess> FSource;
     mutable std::vector<TCellAccess*> FCells; // owned by QAccessible's cache once registered
 };
 
