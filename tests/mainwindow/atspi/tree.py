@@ -77,7 +77,7 @@ def shot(name):
 
 # A first start makes the database; a memo goes in while the program is away.
 program = start()
-ready = wait_for(lambda: "1" in sql("select 1 from RJ_Table limit 0; select 1;"))
+ready = wait_for(lambda: "rows" in sql("select count(*) || 'rows' from RJ_Table;"))
 program.terminate()
 program.wait(10)
 check(bool(ready), "the program made its database")
