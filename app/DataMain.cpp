@@ -2,6 +2,7 @@
 
 #include "core/AppPath.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "storage/Settings.h"
 
 #include <exception>
@@ -40,7 +41,7 @@ void TDataMain::OpenDatabase()
         // A database that cannot be opened is logged by Open; the program runs on without it.
         FDb->Open(DatabaseFile(), FPassword);
     } catch (const std::exception& e) {
-        TSqlLiteDB::wLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
+        WriteLog(QStringLiteral(" Err:[初始化数据库错误:") + QString::fromLocal8Bit(e.what()) + u']',
                          LogFileName);
     }
 }

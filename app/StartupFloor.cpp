@@ -5,7 +5,10 @@
 // main thread: the floor for a first paint that carries the memo marks.
 
 #include "app/StartupProbe.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
 #include "monthview/SongFont.h"
+#include "storage/MemoStore.h"
 #include "storage/Settings.h"
 
 #include <QApplication>
@@ -13,26 +16,16 @@
 #include <QWidget>
 #include <cstdio>
 
-#include <sqlcipher/sqlite3.h>
-
 namespace {
 
-// Opens the file with the key and reads the month's memos as the calendar does; false on any error.
-bool ReadMonth(const char* file, const QByteArray& key)
+// Opens the file with the key and reads the month's memos as the calendar does; false when it cannot open.
+bool ReadMonth(const char* file, const QString& key)
 {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-        && sqlite3_key(db, key.constData(), static_cast<int>(key.size())) == SQLITE_OK;
-    sqlite3_stmt* stmt = nullptr;
-    ok = ok
-        && sqlite3_prepare_v2(db, "select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)=strftime('%Y-%m','now','localtime') order by F_Date",
-                              -1, &stmt, nullptr) == SQLITE_OK;
-    int rc = SQLITE_ERROR;
-    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return ok && rc == SQLITE_DONE;
+    almanova::TSqlLiteDB db;
+    if (!db.Open(QString::fromLocal8Bit(file), key))
+        return false;
+    almanova::MonthMemoMarks(db, almanova::MonthKey(almanova::CurrentDate()));
+    return true;
 }
 
 class TFloorWindow : public QWidget {
@@ -73,7 +66,7 @@ int main(int argc, char* argv[])
     almanova::TStartupProbe probe;
     QApplication app(argc, argv);
     almanova::InstallSongFont();
-    if (argc > 1 && !ReadMonth(argv[1], almanova::settings::DefaultDatabasePassword.toUtf8())) {
+    if (argc > 1 && !ReadMonth(argv[1], almanova::settings::DefaultDatabasePassword.toString())) {
         std::fprintf(stderr, "floor: cannot read %s\n", argv[1]);
         return 1;
     }

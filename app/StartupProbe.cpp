@@ -25,6 +25,21 @@ QByteArray Memory()
     }
     return "rss       " + rss + "\nhwm       " + hwm + '\n';
 }
+
+// Which of the libraries only the program's module brings this process has mapped: a start maps none.
+QByteArray ModuleLibrariesMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return "?";
+    const QByteArray mapped = maps.readAll();
+    QByteArrayList found;
+    for (const char* library : {"/libcurl", "/libQt6Network", "/libical", "/libalmanova_online"}) {
+        if (mapped.contains(library))
+            found.append(QByteArray(library).mid(1));
+    }
+    return found.isEmpty() ? "none" : found.join(' ');
+}
 } // namespace
 
 void TStartupProbe::QuitWhenMarked(QWidget& calendar, std::function<bool()> marked)
@@ -66,6 +81,7 @@ void TStartupProbe::Report()
     for (const auto& [what, nanos] : FNotes)
         std::fprintf(stderr, "%-9s %8.1f ms  (on its own thread)\n", qPrintable(what), nanos / 1e6);
     std::fputs(FMemoryAtPaint.constData(), stderr);
+    std::fprintf(stderr, "mapped    %s\n", ModuleLibrariesMapped().constData());
     // The wall clock at the first paint and at the one with the marks, for a caller that noted when it
     // started the process.
     std::fprintf(stderr, "painted-at %lld\n", static_cast<long long>(FPaintedAt));

@@ -5,10 +5,14 @@
 #include "app/QtTranslations.h"
 #include "core/Product.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
+#include "core/ProgramModule.h"
 #include "mainwindow/Frm_ToolBar.h"
 #include "monthview/SongFont.h"
+#include "net/HttpCall.h"
 #include "platform/Shape.h"
 #include "platform/SingleInstance.h"
+#include "storage/Settings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -102,6 +106,10 @@ int main(int argc, char* argv[])
     TDatabaseStart database(std::make_unique<TDataMain>(places, TDataMain::OpenLater));
 
     QApplication app(argc, argv);
+    // Looked for when weather, the holiday feed or the export first needs it.
+    TProgramModule module(TProgramModule::ProgramPlaces());
+    SetProgramModule(&module);
+    THttpCall::SetProgramProxy(TSettings(places.Settings + SettingsFileName).Read(settings::Proxy));
     // Tool windows such as the notes window do not keep the program alive; the main window does.
     QApplication::setQuitOnLastWindowClosed(false);
     PROBE_MARK("toolkit");
@@ -114,11 +122,11 @@ int main(int argc, char* argv[])
     const QString readOnly = ReadOnlyProblem(places);
     if (!readOnly.isEmpty()) {
         std::fprintf(stderr, "%s\n", readOnly.toLocal8Bit().constData());
-        TSqlLiteDB::wLog(QStringLiteral(" Err:[") + readOnly + u']', LogFileName);
+        WriteLog(QStringLiteral(" Err:[") + readOnly + u']', LogFileName);
     }
     const QString limits = PlatformLimits(QGuiApplication::platformName());
     if (!limits.isEmpty())
-        TSqlLiteDB::wLog(limits, LogFileName);
+        WriteLog(limits, LogFileName);
     TDataMain& dataMain = database.Data();
     TFrm_ToolBar window(dataMain.Db(), dataMain.IniFile(), nullptr, database.IsOpen());
     database.Report(
@@ -133,7 +141,7 @@ int main(int argc, char* argv[])
     window.show();
     PROBE_MARK("shown");
 #ifdef ALMANOVA_STARTUP_PROBE
-    probe.QuitWhenMarked(*window.R_ToolBar, [&] { return window.DatabaseOpen(); });
+    probe.QuitWhenMarked(*window.findChild<QWidget*>(QStringLiteral("R_ToolBar")), [&] { return window.DatabaseOpen(); });
 #endif
     return app.exec();
 }

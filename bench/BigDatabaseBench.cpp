@@ -8,8 +8,10 @@
 #include "mainwindow/Frm_ToolBar.h"
 #include "mainwindow/MemoPanel.h"
 #include "monthview/DateGrid.h"
+#include "storage/MemoStore.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
+#include "tests/support/Frm_ToolBarTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,11 +52,10 @@ public:
         if (!FDb.Open(File(), Password))
             std::fprintf(stderr, "the database did not open\n");
         const QString memo = QStringLiteral("买菜，开会，给家里打电话，").repeated(27) + QStringLiteral("\r\n第二行 ");
-        FDb.DOSQL(QStringLiteral("WITH RECURSIVE d(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM d WHERE x < %1) "
-                                 "INSERT INTO RJ_Table(F_Memo,F_Date) SELECT :memo || x, "
-                                 "date('0001-01-01', '+' || x || ' days') FROM d")
-                      .arg(Memos - 1),
-                  {memo});
+        FDb.StartTransaction();
+        for (int x = 0; x < Memos; ++x)
+            SaveMemo(FDb, TMemoKind::Day, DayKey(QDate(1, 1, 1).addDays(x)), memo + QString::number(x), false);
+        FDb.Commit();
         std::fprintf(stderr, "built %d memos, %.2f GB, in %.1f s\n", Memos,
                      double(QFileInfo(File()).size()) / 1e9, double(clock.elapsed()) / 1000);
         FWindow = std::make_unique<TFrm_ToolBar>(FDb, FDir.path() + QStringLiteral("/Almanova.ini"));
@@ -64,12 +65,12 @@ public:
 
     QString File() const { return FDir.path() + u'/' + DatabaseFileName; }
     TSqlLiteDB& Db() { return FDb; }
-    TMemoPanel& Panel() { return *FWindow->R_Memo; }
+    TMemoPanel& Panel() { return *Inside(*FWindow).R_Memo; }
 
     void ClickDay(int day)
     {
-        const TRectF r = FWindow->DateGrid()->Cells.Items.GetItem(day - 1).Rect;
-        QTest::mouseClick(FWindow->R_ToolBar, Qt::LeftButton, {},
+        const TRectF r = Inside(*FWindow).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+        QTest::mouseClick(Inside(*FWindow).R_ToolBar, Qt::LeftButton, {},
                           QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
     }
     void Save(int i)

@@ -8,7 +8,8 @@
 #include "monthview/QtCanvas.h"
 #include "monthview/SongFont.h"
 #include "storage/Settings.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -51,12 +52,11 @@ private:
         FDb.StartTransaction();
         for (int i = 0; i < 1000; ++i) {
             const QString monthDay = QString::asprintf("%02d-%02d", int(random() % 12) + 1, int(random() % 28) + 1);
-            FDb.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Type,F_Date) values(:name,:type,:date)"),
-                      {QStringLiteral("节日%1").arg(i), int(random() % 2), monthDay});
+            const int type = int(random() % 2);
+            AddFestival(FDb, QStringLiteral("节日%1").arg(i), monthDay, type);
         }
         for (QDate day(2000, 1, 1); day.year() < 2030; day = day.addDays(1))
-            FDb.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
-                      {QStringLiteral("第一行\r\n第二行V"), DayKey(day)});
+            SaveMemo(FDb, TMemoKind::Day, DayKey(day), QStringLiteral("第一行\r\n第二行V"), false);
         FDb.Commit();
     }
 
@@ -93,7 +93,7 @@ TWorld* World = nullptr;
 struct TSurface {
     QImage Image{280, 250, QImage::Format_ARGB32_Premultiplied};
     TQtCanvas Canvas{Image};
-    TDateGrid Grid{Canvas, World->Db()};
+    TDateGrid Grid{Canvas};
 
     TSurface()
     {
@@ -106,6 +106,14 @@ struct TSurface {
         Grid.YFtmd = static_cast<float>(settings::YFTenths.Default * 0.1);
         Grid.NLtmd = static_cast<float>(settings::NLTenths.Default * 0.1);
     }
+
+    // The month shown with its marks, read as the window reads them.
+    void Show()
+    {
+        Grid.Init(EncodeDate(Shown));
+        Grid.SetFestivals(Festivals(World->Db()));
+        Grid.PutMemoMarks(MonthMemoMarks(World->Db(), MonthKey(Shown)));
+    }
 };
 
 void BM_Init(benchmark::State& state)
@@ -113,7 +121,7 @@ void BM_Init(benchmark::State& state)
     TScopedClock clock(QDateTime(QDate(2019, 5, 15), QTime(10, 0)));
     TSurface surface;
     for (auto _ : state) {
-        surface.Grid.Init(EncodeDate(Shown));
+        surface.Show();
         benchmark::DoNotOptimize(surface.Grid.Cells.Count());
     }
 }
@@ -125,7 +133,7 @@ void BM_DrawGrid(benchmark::State& state)
     TScopedClock clock(QDateTime(QDate(2019, 5, 15), QTime(10, 0)));
     TSurface surface;
     surface.Grid.BackFile = AppPath() + QStringLiteral("back.jpg");
-    surface.Grid.Init(EncodeDate(Shown));
+    surface.Show();
     for (int i = 0; i < World->Weathers.size(); ++i)
         surface.Grid.Cells.SetWeather(14 + i, World->Weathers[i]);
     surface.Grid.DrawGrid();

@@ -4,7 +4,8 @@
 #include "core/DateFormat.h"
 #include "core/FilePlaces.h"
 #include "storage/Settings.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,8 +27,7 @@ public:
         db.Open(File(), Password);
         db.StartTransaction();
         for (QDate day(1995, 1, 1); day <= QDate(2024, 12, 31); day = day.addDays(1))
-            db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
-                     {QStringLiteral("买菜\r\n开会 V"), DayKey(day)});
+            SaveMemo(db, TMemoKind::Day, DayKey(day), QStringLiteral("买菜\r\n开会 V"), false);
         db.Commit();
     }
     QString File() const { return FDir.path() + u'/' + DatabaseFileName; }
@@ -48,9 +48,7 @@ void BM_OpenAndFirstQuery(benchmark::State& state)
     for (auto _ : state) {
         TSqlLiteDB db;
         db.Open(file, Password);
-        std::unique_ptr<TSqlQuery> q;
-        db.GetSQL(q, QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"));
-        benchmark::DoNotOptimize(q->Eof());
+        benchmark::DoNotOptimize(Festivals(db));
     }
 }
 BENCHMARK(BM_OpenAndFirstQuery)->Unit(benchmark::kMillisecond);
@@ -60,15 +58,9 @@ void BM_MonthMemoQuery(benchmark::State& state)
     TSqlLiteDB db;
     db.Open(Database().File(), Password);
     for (auto _ : state) {
-        std::unique_ptr<TSqlQuery> q;
-        db.GetSQL(q, QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='2019-05' order by F_Date"));
-        int rows = 0;
-        for (; !q->Eof(); q->Next()) {
-            benchmark::DoNotOptimize(q->FieldByName(QStringLiteral("F_ID")));
-            benchmark::DoNotOptimize(q->FieldByName(QStringLiteral("F_Date")));
-            ++rows;
-        }
-        if (rows != 31)
+        const QList<TMemoMark> marks = MonthMemoMarks(db, QStringLiteral("2019-05"));
+        benchmark::DoNotOptimize(marks);
+        if (marks.size() != 31)
             state.SkipWithError("the month holds 31 memos");
     }
 }

@@ -1,6 +1,7 @@
 #include "calendar/CalendarText.h"
 
 #include "calendar/Lunar.h"
+#include "calendar/SeasonCount.h"
 #include "calendar/SolarTerm.h"
 
 #include <array>
@@ -202,6 +203,9 @@ QString LunarCellText(TDateTime date)
     QString term = SolarTermName(date);
     if (!term.isEmpty())
         return term;
+    QString season = SeasonStartName(date);
+    if (!season.isEmpty())
+        return season;
     return lunar.Day == 1 ? MonthName(lunar) : DayName(lunar);
 }
 
@@ -238,15 +242,24 @@ QString ZodiacName(TDateTime date)
 QString LunarDateText(TDateTime date)
 {
     const TLunarDate lunar = LunarOf(date);
-    const QString year = GanZhiYear(date);
-    if (year.isEmpty())
+    const int year = LunarYearOf(date, lunar);
+    if (year == 0)
         return {};
-    QString text = QStringLiteral("农历") + year + QStringLiteral("年 ");
+    const int index = CycleIndex(year);
+    // Built in place: the day's tooltip asks for it on every pointer rest.
+    QString text;
+    text.reserve(12);
+    text += u"农历";
+    text += HeavenlyStems[index % 10];
+    text += EarthlyBranches[index % 12];
+    text += u"年 ";
     if (lunar.Leap)
         text += u'闰';
     // In a full date the first month is 正月; the cell keeps the short 一月.
     text += lunar.Month == 1 ? QStringView(u"正") : LunarMonthNames[static_cast<std::size_t>(lunar.Month - 1)];
-    return text + u'月' + DayName(lunar);
+    text += u'月';
+    text += LunarDayNames[static_cast<std::size_t>(lunar.Day - 1)];
+    return text;
 }
 
 int MonthDays(TDateTime date)
@@ -259,8 +272,15 @@ QString WeekDayName(TDateTime date)
     const QDate day = DateOf(date);
     if (!day.isValid())
         return {};
+    // Built once, so that a call allocates nothing.
+    static const std::array<QString, 7> names = [] {
+        std::array<QString, 7> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = WeekDayNames[i].toString();
+        return all;
+    }();
     // dayOfWeek() counts Monday 1 to Sunday 7; the table starts on Sunday.
-    return WeekDayNames[static_cast<std::size_t>(day.dayOfWeek() % 7)].toString();
+    return names[static_cast<std::size_t>(day.dayOfWeek() % 7)];
 }
 
 QString LunarFestival(QStringView key)

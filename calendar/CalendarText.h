@@ -23,8 +23,8 @@ QString LunarDayNum(TDateTime date);
 
 // The text under a day number: a lunar festival (New Year's Eve included; none in a leap month), else
 // a Gregorian festival (清明节 on the day of the solar term 清明, 感恩节 on the fourth Thursday of
-// November), else a solar term, else the lunar month name on the first day of a lunar month, else the
-// lunar day name.
+// November), else a solar term, else the name of a counted season on its first day ("初伏", "一九",
+// "入梅", "出梅"), else the lunar month name on the first day of a lunar month, else the lunar day name.
 QString LunarCellText(TDateTime date);
 
 // The built-in festivals of the day, the lunar one first: at most two names.

@@ -59,4 +59,26 @@ inline std::optional<TYearDay> RangeDayOf(TDateTime date)
     return SplitRangeDay(static_cast<int>(index));
 }
 
+// The Gregorian month (1 to 12) and day of a day of the range, without QDate's date splitting.
+struct TMonthDay {
+    int Year;
+    int Month;
+    int Day;
+};
+
+constexpr TMonthDay MonthDayOf(const TYearDay& yearDay)
+{
+    // Day of year (0 on 1 January) on which each month starts, for a common and a leap year; the 13th
+    // entry closes December.
+    constexpr int Starts[2][13] = {
+        {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+        {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+    };
+    const auto& starts = Starts[IsGregorianLeapYear(yearDay.Year) ? 1 : 0];
+    // No month is longer than 31 days, so day / 32 is the month or the one before it.
+    int month = yearDay.Day >> 5;
+    month += yearDay.Day >= starts[month + 1] ? 1 : 0;
+    return {yearDay.Year, month + 1, yearDay.Day - starts[month] + 1};
+}
+
 } // namespace almanova::detail

@@ -20,4 +20,11 @@ int SolarTermIndex(TDateTime date);
 // The name of that solar term ("立春", "冬至"), empty when there is none.
 QString SolarTermName(TDateTime date);
 
+// The day of the month (month term / 2 + 1) of a term (0 to 23) of a year 1900 to 2100; 0 otherwise.
+int SolarTermDay(int year, int term);
+// The minute of that day (0 to 1439, Beijing time, seconds dropped) of the term's moment; -1 otherwise.
+int SolarTermMinute(int year, int term);
+// The moment of the solar term that falls on the date part, "冬至 12月22日 04:50"; empty when none does.
+QString SolarTermMomentText(TDateTime date);
+
 } // namespace almanova

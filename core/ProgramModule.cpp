@@ -5,50 +5,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QJsonObject>
 
 #include <cstring>
 #include <elf.h>
 #include <link.h>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace almanova {
 namespace {
 
-std::map<std::string, QFunctionPointer>& ProvidedEntries()
-{
-    static std::map<std::string, QFunctionPointer> entries;
-    return entries;
-}
-
-// Loaded once and kept for the rest of the run; empty when it could not be loaded.
-QLibrary* Module(QString& error)
-{
-    static std::unique_ptr<QLibrary> module;
-    static QString problem;
-    if (!module && problem.isEmpty()) {
-        const QString folder = QCoreApplication::applicationDirPath();
-        const QString places[] = {
-            folder + u'/' + QLatin1String(ProgramModuleFile),
-            folder + u'/' + QString::fromUtf16(product::InstalledModules) + u'/' + QLatin1String(ProgramModuleFile),
-        };
-        for (const QString& place : places) {
-            if (!QFileInfo(place).isFile())
-                continue;
-            module = LoadModuleFile(place, problem);
-            if (module) {
-                problem.clear(); // a place tried before may have failed
-                break;
-            }
-        }
-        if (!module && problem.isEmpty())
-            problem = QLatin1String(ProgramModuleFile) + QStringLiteral(" is not beside the program");
-    }
-    error = problem;
-    return module.get();
-}
+TProgramModule* HandedOver = nullptr;
 
 // Whether count entries of size bytes from offset lie inside a file of fileSize bytes.
 bool Inside(quint64 offset, quint64 count, quint64 size, quint64 fileSize)
@@ -92,42 +58,74 @@ QString ElfProblem(const QString& path)
 
 } // namespace
 
-std::unique_ptr<QLibrary> LoadModuleFile(const QString& path, QString& error)
+TProgramModule::TProgramModule(QStringList places)
+    : FPlaces(std::move(places))
 {
+}
+
+// The loader's end leaves the module mapped (PreventUnloadHint): transfers may still point into it.
+TProgramModule::~TProgramModule() = default;
+
+QStringList TProgramModule::ProgramPlaces()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    return {folder + u'/' + QLatin1String(ProgramModuleFile),
+            folder + u'/' + QString::fromUtf16(product::InstalledModules) + u'/' + QLatin1String(ProgramModuleFile)};
+}
+
+TOnlineModule* TProgramModule::Get(QString& error)
+{
+    if (!FTried) {
+        FTried = true;
+        for (const QString& place : std::as_const(FPlaces)) {
+            if (!QFileInfo(place).isFile())
+                continue;
+            FLoader = Load(place, FProblem);
+            if (FLoader) {
+                FModule = qobject_cast<TOnlineModule*>(FLoader->instance());
+                FProblem.clear(); // a place tried before may have failed
+                break;
+            }
+        }
+        if (!FModule && FProblem.isEmpty())
+            FProblem = QLatin1String(ProgramModuleFile) + QStringLiteral(" is not beside the program");
+    }
+    error = FProblem;
+    return FModule;
+}
+
+std::unique_ptr<QPluginLoader> TProgramModule::Load(const QString& path, QString& error)
+{
+    // Before anything maps it: reading the plugin's metadata maps the file too.
     if (const QString problem = ElfProblem(path); !problem.isEmpty()) {
         error = path + QStringLiteral(" is damaged (") + problem + QStringLiteral("), not loaded");
         return nullptr;
     }
-    auto library = std::make_unique<QLibrary>(path);
-    library->setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library->load()) {
-        error = library->errorString();
+    auto loader = std::make_unique<QPluginLoader>(path);
+    loader->setLoadHints(QLibrary::PreventUnloadHint);
+    const QString iid = loader->metaData().value(QLatin1String("IID")).toString();
+    if (iid != QLatin1String(ALMANOVA_ONLINE_MODULE_IID)) {
+        error = path + (iid.isEmpty() ? QStringLiteral(" is no module of the program (") + loader->errorString() + u')'
+                                      : QStringLiteral(" is a module of another version (") + iid + u')');
+        return nullptr;
+    }
+    if (!loader->load() || !qobject_cast<TOnlineModule*>(loader->instance())) {
+        error = path + QStringLiteral(" cannot be loaded: ") + loader->errorString();
         return nullptr;
     }
     error.clear();
-    return library;
+    return loader;
 }
 
-QFunctionPointer ProgramModuleEntry(const char* name, QString& error)
+void SetProgramModule(TProgramModule* module) { HandedOver = module; }
+
+TOnlineModule* ProgramModule(QString& error)
 {
-    error.clear();
-    if (const auto provided = ProvidedEntries().find(name); provided != ProvidedEntries().end())
-        return provided->second;
-    QLibrary* module = Module(error);
-    if (!module)
+    if (!HandedOver) {
+        error = QLatin1String(ProgramModuleFile) + QStringLiteral(" has not been looked for");
         return nullptr;
-    const QFunctionPointer entry = module->resolve(name);
-    if (!entry)
-        error = QLatin1String(ProgramModuleFile) + QStringLiteral(" has no ") + QLatin1String(name);
-    return entry;
-}
-
-void ProvideModuleEntry(const char* name, QFunctionPointer entry)
-{
-    if (entry)
-        ProvidedEntries()[name] = entry;
-    else
-        ProvidedEntries().erase(name);
+    }
+    return HandedOver->Get(error);
 }
 
 } // namespace almanova

@@ -1,47 +1,84 @@
 #pragma once
 
+#include <QObject>
+#include <QPluginLoader>
 #include <QString>
-#include <QtGlobal>
+#include <QStringList>
+#include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
-class QLibrary;
+class QDateTime;
 
 namespace almanova {
 
 // The program's module holds the code that needs big libraries only some runs use: the HTTP client
-// (Qt's network library, TLS, Kerberos, proxies) and the calendar file writer (iCalendar). It is
-// loaded when one of them is first used, so a start maps none of them. It lies beside the executable
-// (the portable folder, the build tree) or, installed, in the program's library folder.
+// (libcurl, TLS) and the calendar file writer (libical). It is a Qt plugin, loaded when one of them is
+// first used, so a start maps none of them. It lies beside the executable (the portable folder, the
+// build tree) or, installed, in the program's modules folder; never in the current folder or a folder
+// named by the environment.
 inline constexpr char ProgramModuleFile[] = "libalmanova_online.so";
 
-// The module's entry of that name: the function that hands out one of its tables. Null, with a
-// readable reason in error, when the module cannot be loaded or lacks the entry. Main thread.
-QFunctionPointer ProgramModuleEntry(const char* name, QString& error);
+// What the module does, declared here with the types of the folders that use it (net/, ical/).
+struct THttpMessage;
+struct THttpLimits;
+struct THttpResult;
+enum class THttpRefusal;
+class THttpTransfer;
+struct TCalendarContent;
+struct TCalendarFile;
 
-// The table the named entry hands out, when it is of the version expected (TTable::Version); null,
-// with a readable reason in error, otherwise.
-template <typename TTable>
-const TTable* ProgramModuleTable(const char* name, int version, QString& error)
-{
-    const auto entry = reinterpret_cast<const TTable* (*)()>(ProgramModuleEntry(name, error));
-    if (!entry)
-        return nullptr;
-    const TTable* table = entry();
-    if (!table || table->Version != version) {
-        error = QLatin1String(ProgramModuleFile) + QStringLiteral(" hands out another version of ") + QLatin1String(name);
-        return nullptr;
-    }
-    return table;
-}
+class TOnlineModule {
+public:
+    virtual ~TOnlineModule() = default;
+    // One HTTP request on the calling thread's event loop; see THttpCall. Null, with refusal set and
+    // nothing sent, when it cannot start. done: the result, once, as the transfer's last step.
+    virtual std::unique_ptr<THttpTransfer> StartHttp(const THttpMessage& message, const THttpLimits& limits,
+                                                     std::function<void(const THttpResult&)> done,
+                                                     THttpRefusal& refusal)
+        = 0;
+    // The content as an iCalendar file; see CalendarText in ical/CalendarWriter.h.
+    virtual TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int lastYear,
+                                       const QDateTime& stamp)
+        = 0;
+};
 
-// Loads the module file at path, to stay loaded for the rest of the run; null, with a readable reason
-// in error, when it cannot be loaded. A file that is no whole shared object of this machine (cut short)
-// is refused before it is mapped. The loader above tries its places through this.
-std::unique_ptr<QLibrary> LoadModuleFile(const QString& path, QString& error);
+// Loads the module from the first of its places that holds one and can be loaded, once, and keeps it
+// for the rest of the run. Main thread.
+class TProgramModule {
+public:
+    explicit TProgramModule(QStringList places);
+    ~TProgramModule();
+    TProgramModule(const TProgramModule&) = delete;
+    TProgramModule& operator=(const TProgramModule&) = delete;
 
-// For a program that has the module's code linked in (the tests): the entry is taken from here and
-// nothing is loaded. A null entry takes the name back.
-void ProvideModuleEntry(const char* name, QFunctionPointer entry);
+    // The program's places: beside the executable, then its installed modules folder.
+    static QStringList ProgramPlaces();
+
+    // Null, with a readable reason in error, when no place holds a module that can be loaded: none
+    // there, one cut short (refused before it is mapped), or one of another version.
+    TOnlineModule* Get(QString& error);
+
+private:
+    // Loads one file; null, with the reason in error, when it is not the module of this version.
+    std::unique_ptr<QPluginLoader> Load(const QString& path, QString& error);
+
+    QStringList FPlaces;
+    std::unique_ptr<QPluginLoader> FLoader;
+    TOnlineModule* FModule = nullptr;
+    QString FProblem;
+    bool FTried = false;
+};
+
+// The module the program's parts use, handed over by app/ (or a test) before they start; the caller
+// keeps it alive while it is set. Null takes it back.
+void SetProgramModule(TProgramModule* module);
+// The module handed over; null, with the reason in error, when there is none or it cannot be loaded.
+TOnlineModule* ProgramModule(QString& error);
 
 } // namespace almanova
+
+// The version is in the interface's name: a module built for another one is not loaded.
+#define ALMANOVA_ONLINE_MODULE_IID "org.almanova.OnlineModule/3"
+Q_DECLARE_INTERFACE(almanova::TOnlineModule, ALMANOVA_ONLINE_MODULE_IID)

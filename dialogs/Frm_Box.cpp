@@ -14,7 +14,7 @@
 #include "platform/StockIcons.h"
 #include "platform/WindowDrag.h"
 #include "storage/Settings.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/NoteStore.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -175,7 +175,7 @@ void TFrm_Box::FormShow()
     FNoteMode.clear();
     FNoteId = 0;
     SetNoteDate(DateTimeToStr(Now()));
-    LoadNote(QStringLiteral(" order by F_Date desc, F_ID desc"));
+    ShowNote(NewestNote(FDb));
 }
 
 void TFrm_Box::SetNoteDate(const QString& stamp)
@@ -184,29 +184,19 @@ void TFrm_Box::SetNoteDate(const QString& stamp)
     Txt_Title->setText(stamp);
 }
 
-void TFrm_Box::LoadNote(const QString& tail)
+void TFrm_Box::ShowNote(const std::optional<TNote>& note)
 {
-    std::unique_ptr<TSqlQuery> q;
-    FDb.GetSQL(q, QStringLiteral("select * from Note_Table") + tail + QStringLiteral(" limit 0,1"));
-    if (q->Eof())
+    if (!note)
         return;
-    Edt_Memo->setPlainText(SplitMemoLines(Trim(q->FieldByName(QStringLiteral("F_Memo")))).join(u'\n'));
-    SetNoteDate(Trim(q->FieldByName(QStringLiteral("F_Date"))));
-    FNoteId = Trim(q->FieldByName(QStringLiteral("F_ID"))).toLongLong();
+    Edt_Memo->setPlainText(SplitMemoLines(note->Text).join(u'\n'));
+    SetNoteDate(note->Stamp);
+    FNoteId = note->Id;
     FNoteMode = ModeEdit;
 }
 
-// Steps go by F_ID to the adjacent note on either side, so every note is reached one at a time, also
-// notes begun in the same second.
-void TFrm_Box::Btn_PreClick()
-{
-    LoadNote(QStringLiteral(" where F_ID<") + QString::number(FNoteId) + QStringLiteral(" order by F_ID desc"));
-}
+void TFrm_Box::Btn_PreClick() { ShowNote(NoteBefore(FDb, FNoteId)); }
 
-void TFrm_Box::Btn_NextClick()
-{
-    LoadNote(QStringLiteral(" where F_ID>") + QString::number(FNoteId) + QStringLiteral(" order by F_ID"));
-}
+void TFrm_Box::Btn_NextClick() { ShowNote(NoteAfter(FDb, FNoteId)); }
 
 void TFrm_Box::Btn_NewClick()
 {
@@ -229,21 +219,14 @@ void TFrm_Box::Btn_SaveClick()
     if (FNoteMode.isEmpty()) {
         // Only a stored note turns the editor into that note; after a failed insert the next save
         // tries the insert again.
-        if (FDb.DOSQL(QStringLiteral("INSERT INTO Note_Table(F_Memo,F_Date) VALUES(:memo,:date)"), {memo, FNoteDate})) {
-            FNoteId = LastInsertedId();
+        if (const std::optional<qint64> id = AddNote(FDb, memo, FNoteDate)) {
+            FNoteId = *id;
             FNoteMode = ModeEdit;
         }
     } else {
         // By its id: two notes begun in the same second share a stamp.
-        FDb.DOSQL(QStringLiteral("update Note_Table Set F_Memo=:memo where F_ID=:id"), {memo, FNoteId});
+        ChangeNote(FDb, FNoteId, memo);
     }
-}
-
-qint64 TFrm_Box::LastInsertedId()
-{
-    std::unique_ptr<TSqlQuery> q;
-    FDb.GetSQL(q, QStringLiteral("select last_insert_rowid() as F_ID"));
-    return q->Eof() ? 0 : q->FieldByName(QStringLiteral("F_ID")).toLongLong();
 }
 
 void TFrm_Box::Btn_CloseClick() { close(); }
@@ -268,11 +251,12 @@ void TFrm_Box::closeEvent(QCloseEvent* event)
 
 void TFrm_Box::FormClose()
 {
-    const TSettings ini(FIniFile);
-    ini.Write(settings::NotesLeft, x());
-    ini.Write(settings::NotesTop, y());
-    ini.Write(settings::NotesWidth, width());
-    ini.Write(settings::NotesHeight, height());
+    TSettingsEdit bounds;
+    bounds.Set(settings::NotesLeft, x());
+    bounds.Set(settings::NotesTop, y());
+    bounds.Set(settings::NotesWidth, width());
+    bounds.Set(settings::NotesHeight, height());
+    TSettings(FIniFile).Write(bounds);
 }
 
 bool TFrm_Box::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QGraphicsDropShadowEffect;
 class QLabel;
@@ -13,6 +14,7 @@ namespace almanova {
 
 class TShape;
 class TSqlLiteDB;
+struct TNote;
 class TWindowDrag;
 
 // Frm_Box: a small notepad of free, time-stamped notes (Note_Table), leafed through one at a time. A
@@ -65,11 +67,9 @@ protected:
 private:
     void CreateControls();
     void FormClose();
-    // Shows the first note of "select * from Note_Table" + tail (a condition and an order); when there
-    // is none, the editor keeps what it holds, unsaved text too.
-    void LoadNote(const QString& tail);
+    // Shows the note; when there is none, the editor keeps what it holds, unsaved text too.
+    void ShowNote(const std::optional<TNote>& note);
     void SetNoteDate(const QString& stamp);
-    qint64 LastInsertedId();
 
     TSqlLiteDB& FDb;
     QString FIniFile;

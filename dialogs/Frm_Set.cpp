@@ -11,7 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/Shape.h"
 #include "platform/WindowDrag.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/FestivalStore.h"
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -183,18 +183,14 @@ void TFrm_Set::ShowActions(bool choosing)
 
 void TFrm_Set::LoadFestivalList()
 {
-    std::unique_ptr<TSqlQuery> q;
-    FDb.GetSQL(q, QStringLiteral("select * from JR_Table order by F_Date"));
     LV_Data->clear();
-    for (; !q->Eof(); q->Next()) {
-        const QString type = Trim(q->FieldByName(QStringLiteral("F_Type")));
-        const QString date = Trim(q->FieldByName(QStringLiteral("F_Date")));
-        const QString kind = type != u'0' ? Rad_NL->text() : Rad_GL->text();
-        auto* item = new QListWidgetItem(Trim(q->FieldByName(QStringLiteral("F_Name"))), LV_Data);
-        item->setData(FestivalMemoRole, kind + u' ' + date);
-        item->setData(FestivalIdRole, Trim(q->FieldByName(QStringLiteral("F_ID"))));
-        item->setData(FestivalTypeRole, type);
-        item->setData(FestivalDateRole, date);
+    for (const TFestivalRow& festival : Festivals(FDb)) {
+        const QString kind = festival.Type != u'0' ? Rad_NL->text() : Rad_GL->text();
+        auto* item = new QListWidgetItem(festival.Name, LV_Data);
+        item->setData(FestivalMemoRole, kind + u' ' + festival.MonthDay);
+        item->setData(FestivalIdRole, festival.Id);
+        item->setData(FestivalTypeRole, festival.Type);
+        item->setData(FestivalDateRole, festival.MonthDay);
     }
 }
 
@@ -280,13 +276,11 @@ void TFrm_Set::Btn_YesClick()
     const QString& id = FState.SelectedFestivalId;
     bool stored = false;
     if (FFestivalMode == ModeAdd) {
-        stored = FDb.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Date,F_Type) values(:name,:date,:type)"),
-                           {name, ChosenMonthDay(), kind});
+        stored = AddFestival(FDb, name, ChosenMonthDay(), kind);
     } else if (FFestivalMode == ModeEdit && IsRowId(id)) {
-        stored = FDb.DOSQL(QStringLiteral("update JR_Table set F_Name=:name,F_Date=:date,F_Type=:type where F_ID=:id"),
-                           {name, ChosenMonthDay(), kind, id});
+        stored = ChangeFestival(FDb, id.toLongLong(), name, ChosenMonthDay(), kind);
     } else if (FFestivalMode == ModeDel && IsRowId(id)) {
-        stored = FDb.DOSQL(QStringLiteral("delete from JR_Table where F_ID=") + id);
+        stored = DeleteFestival(FDb, id.toLongLong());
     }
     ShowActions(true);
     FFestivalMode.clear();

@@ -5,7 +5,7 @@
 #include "core/PrivateFile.h"
 #include "core/Text.h"
 #include "holidays/HolidayStore.h"
-#include "net/HttpGet.h"
+#include "net/HttpCall.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ namespace almanova {
 namespace {
 
 // The log line for a request that did not start (null: the source is no usable address).
-QString RefusalLine(const THttpGet* request)
+QString RefusalLine(const THttpCall* request)
 {
     switch (request ? request->Refusal() : THttpRefusal::Address) {
     case THttpRefusal::NoTls:
@@ -141,7 +141,7 @@ void THolidayFeed::FetchNext()
     THttpLimits limits;
     limits.TimeoutMs = FTimeoutMs;
     limits.MaxBodyBytes = kMaxHolidayFileBytes;
-    auto* request = url.isEmpty() ? nullptr : new THttpGet(url, {}, limits, this);
+    auto* request = url.isEmpty() ? nullptr : new THttpCall(url, {}, limits, this);
     if (!request || !request->Start()) {
         if (FLog)
             FLog(RefusalLine(request));
@@ -150,12 +150,12 @@ void THolidayFeed::FetchNext()
         return;
     }
     FRequest = request;
-    connect(request, &THttpGet::Finished, this,
+    connect(request, &THttpCall::Finished, this,
             [this, request](const THttpResult& result) { Finished(request, result); });
     FCurrentYear = year;
 }
 
-void THolidayFeed::Finished(THttpGet* request, const THttpResult& result)
+void THolidayFeed::Finished(THttpCall* request, const THttpResult& result)
 {
     request->deleteLater();
     FRequest = nullptr;

@@ -29,7 +29,7 @@ QList<int> HolidayYearsToFetch(const QString& dataFolder);
 bool ApplyHolidayReply(const QString& dataFolder, int year, const QByteArray& reply, const THolidayLog& log);
 
 class THolidayStore;
-class THttpGet;
+class THttpCall;
 struct THttpResult;
 
 // Keeps the cached yearly files up to date: right after Start (the window calls it once the calendar
@@ -68,7 +68,7 @@ signals:
 
 private:
     void FetchNext();
-    void Finished(THttpGet* request, const THttpResult& result);
+    void Finished(THttpCall* request, const THttpResult& result);
     // Leaves the request on its way, if any, unheard.
     void DropRequest();
 
@@ -78,7 +78,7 @@ private:
     THolidayLog FLog;
     int FTimeoutMs;
     QTimer FTimer;
-    THttpGet* FRequest = nullptr;
+    THttpCall* FRequest = nullptr;
     QList<int> FWaiting;
     QString FSourceOfRun;
     int FCurrentYear = 0; // the year on its way, 0 when none

@@ -5,7 +5,8 @@
 #include "core/ProgramModule.h"
 #include "core/Text.h"
 #include "ical/CalendarWriter.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
 
 #include <algorithm>
 
@@ -33,17 +34,11 @@ QString Examples(const QStringList& keys)
 TCalendarContent ReadCalendarContent(TSqlLiteDB& db)
 {
     TCalendarContent content;
-    std::unique_ptr<TSqlQuery> q;
-    const auto field = [&q](const char* name) { return Trim(q->FieldByName(QString::fromLatin1(name))); };
-    db.GetSQL(q, QStringLiteral("select F_Date,F_Memo from RJ_Table order by F_Date,F_ID"));
-    for (; q && !q->Eof(); q->Next())
-        content.Memos.append({field("F_Date"), field("F_Memo")});
-    db.GetSQL(q, QStringLiteral("select F_ID,F_Name,F_Type,F_Date from JR_Table order by F_ID"));
-    for (; q && !q->Eof(); q->Next())
-        content.Festivals.append({field("F_ID"), field("F_Name"), field("F_Type"), field("F_Date")});
-    db.GetSQL(q, QStringLiteral("select F_Year,F_Memo from YearPlan_Table order by F_Year,F_ID"));
-    for (; q && !q->Eof(); q->Next())
-        content.Plans.append({field("F_Year"), field("F_Memo")});
+    for (const TKeyedMemo& memo : AllMemos(db, TMemoKind::Day))
+        content.Memos.append({memo.Key, memo.Text});
+    content.Festivals = FestivalsInIdOrder(db);
+    for (const TKeyedMemo& plan : AllMemos(db, TMemoKind::YearPlan))
+        content.Plans.append({plan.Key, plan.Text});
     return content;
 }
 
@@ -55,7 +50,7 @@ TExportResult ExportCalendar(TSqlLiteDB& db, const QString& path)
         return result;
     }
     QString problem;
-    const auto* module = ProgramModuleTable<TCalendarModule>(CalendarModuleEntry, CalendarModuleVersion, problem);
+    TOnlineModule* module = ProgramModule(problem);
     if (!module) {
         result.Error = QStringLiteral("the calendar writer cannot be loaded: ") + problem;
         return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CalendarRows.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,12 +17,7 @@ struct TCalendarContent {
         QString Day; // "YYYY-MM-DD"
         QString Text;
     };
-    struct TFestival {
-        QString Id; // F_ID: a festival keeps it through every change
-        QString Name;
-        QString Type; // "0" Gregorian, otherwise lunar
-        QString MonthDay;
-    };
+    using TFestival = TFestivalRow;
     struct TYearPlan {
         QString Year; // "YYYY"
         QString Text;

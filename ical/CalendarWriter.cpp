@@ -209,9 +209,3 @@ TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int l
 }
 
 } // namespace almanova
-
-const almanova::TCalendarModule* almanova_calendar_module()
-{
-    static const almanova::TCalendarModule module{almanova::CalendarModuleVersion, &almanova::CalendarText};
-    return &module;
-}

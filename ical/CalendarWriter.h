@@ -22,17 +22,4 @@ struct TCalendarFile {
 };
 TCalendarFile CalendarText(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
 
-struct TCalendarModule {
-    int Version;
-    TCalendarFile (*CalendarText)(const TCalendarContent& content, int firstYear, int lastYear, const QDateTime& stamp);
-};
-
-// The version of the table above; a module that hands out another one is not used.
-inline constexpr int CalendarModuleVersion = 2;
-// The module's entry: extern "C" const TCalendarModule* almanova_calendar_module().
-inline constexpr char CalendarModuleEntry[] = "almanova_calendar_module";
-
 } // namespace almanova
-
-// The module's entry for the calendar writer (see CalendarModuleEntry).
-extern "C" Q_DECL_EXPORT const almanova::TCalendarModule* almanova_calendar_module();

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/Text.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/Frm_Set.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
+#include "monthview/DayText.h"
 #include "monthview/QtCanvas.h"
 #include "platform/ClickThrough.h"
 #include "platform/Controls.h"
@@ -27,6 +29,8 @@
 #include "platform/Shape.h"
 #include "platform/ShapeEffect.h"
 #include "platform/WindowDrag.h"
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
 #include "storage/Settings.h"
 #include "storage/SqlLiteDB.h"
 #include "weather/WeatherClient.h"
@@ -56,7 +60,7 @@ constexpr int WindowWidth = 280;
 constexpr int GridHeight = 250;  // the window's height while the month grid takes its measure
 constexpr int Margin = 3;
 
-void LogLine(const QString& line) { TSqlLiteDB::wLog(line, LogFileName); }
+void LogLine(const QString& line) { WriteLog(line, LogFileName); }
 
 void SetButtonOpacity(QToolButton& button, qreal opacity)
 {
@@ -124,7 +128,7 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     Btn_Now->setIconSize(QSize(26, 26));
     connect(Btn_Now, &QToolButton::clicked, this, &TFrm_ToolBar::Btn_NowClick);
 
-    Reminders = new TReminderBars(FDb, *this);
+    Reminders = new TReminderBars(FDb, *this, [this](int day) { return ReminderDayOf(day); });
     Weather = new TWeatherFeed(FSettings, LogLine, this);
     Holidays = new THolidayFeed(FHolidayStore, FilePlaces().Data,
                                 [this] { return FSettings.Read(settings::HolidaySource); }, LogLine,
@@ -149,24 +153,24 @@ void TFrm_ToolBar::PanelOpened()
 void TFrm_ToolBar::PanelClosed()
 {
     StackPanels();
-    Reminders->RestartReminderTimer();
+    Reminders->RestartReminderTimer(SelectedDay());
 }
 
 void TFrm_ToolBar::WireComponents()
 {
     connect(R_Memo, &TMemoPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
     connect(R_Memo, &TMemoPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
-    connect(R_Memo, &TMemoPanel::CalendarChanged, this, &TFrm_ToolBar::RepaintCalendar);
-    connect(R_Memo, &TMemoPanel::TitlePressed, this, &TFrm_ToolBar::Txt_TitleMouseDown);
+    connect(R_Memo, &TMemoPanel::MemoMarkChanged, this, &TFrm_ToolBar::MarkMemoDay);
+    connect(R_Memo, &TMemoPanel::TitlePressed, this, [this](QWidget* title) { Txt_TitleMouseDown(*title); });
 
     connect(R_Box, &TSettingsPanel::Opened, this, &TFrm_ToolBar::PanelOpened);
     connect(R_Box, &TSettingsPanel::Closed, this, &TFrm_ToolBar::PanelClosed);
     connect(R_Box, &TSettingsPanel::CalendarOpacityChanged, this, &TFrm_ToolBar::SetCalendarOpacity);
-    connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::RepaintCalendar);
-    connect(R_Box, &TSettingsPanel::StayOnTopChanged, this, [this](bool onTop) { SetStayOnTop(*this, onTop); });
-    connect(R_Box, &TSettingsPanel::WeatherChanged, Weather, &TWeatherFeed::Chk_WeatherChange);
-    connect(R_Box, &TSettingsPanel::WeekNumbersChanged, this, &TFrm_ToolBar::SetWeekNumbers);
+    connect(R_Box, &TSettingsPanel::LookChanged, this, &TFrm_ToolBar::SetLook);
+    connect(R_Box, &TSettingsPanel::StayOnTopAsked, this, &TFrm_ToolBar::SetStaysOnTop);
+    connect(R_Box, &TSettingsPanel::WeatherAsked, Weather, &TWeatherFeed::SetOn);
 
+    connect(Weather, &TWeatherFeed::Switched, R_Box, &TSettingsPanel::ShowWeather);
     connect(Weather, &TWeatherFeed::ForecastReceived, this, &TFrm_ToolBar::ShowForecast);
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
     connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
@@ -192,10 +196,8 @@ std::optional<QDate> TFrm_ToolBar::KeyboardDay() const
 {
     if (!FDateGrid)
         return std::nullopt;
-    const TAbmCellList& cells = FDateGrid->Cells;
-    if (cells.SelectIndex >= 0 && cells.SelectIndex < cells.Count())
-        return DateOf(cells.Items.GetItem(cells.SelectIndex).Date);
-    return DateOf(FDateGrid->Date);
+    const QDate selected = SelectedDay();
+    return selected.isValid() ? selected : DateOf(FDateGrid->Date);
 }
 
 void TFrm_ToolBar::SelectDay(const QDate& day)
@@ -235,11 +237,63 @@ void TFrm_ToolBar::ClosePanel()
         R_Box->Btn_SaveClick(); // the panel's one way out: its changes are on show already
 }
 
-void TFrm_ToolBar::SetGrid(TDateGrid* grid)
+void TFrm_ToolBar::MonthBuilt()
 {
-    R_Memo->SetGrid(grid);
-    R_Box->SetGrid(grid);
-    Reminders->SetGrid(grid, R_ToolBar->height());
+    if (FDateGrid && FDatabaseOpen)
+        ReadMonthMarks();
+    R_Memo->SetShownMonth(FDateGrid ? DateOf(FDateGrid->Date) : QDate());
+}
+
+void TFrm_ToolBar::SetLook(const TGridLook& look)
+{
+    FLook = look;
+    if (FDateGrid) {
+        const bool widthChanges = FLook.WeekNumbers != FDateGrid->WeekNumbers();
+        if (widthChanges)
+            FitWidth(FLook.WeekNumbers); // first: the grid takes its measure from the canvas
+        ApplyLook(FLook, *FDateGrid);
+        if (widthChanges) {
+            PlaceMonthButtons();
+            if (FStripHeight > 0)
+                StackPanels();
+        }
+    }
+    RepaintCalendar();
+}
+
+bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TFrm_ToolBar::SetStaysOnTop(bool onTop)
+{
+    SetStayOnTop(*this, onTop);
+    FSettings.Write(settings::TopMost, onTop);
+    R_Box->ShowStayOnTop(StaysOnTop());
+}
+
+void TFrm_ToolBar::MarkMemoDay(const QDate& day, bool hasMemo)
+{
+    if (!FDateGrid || MonthKey(DateOf(FDateGrid->Date)) != MonthKey(day))
+        return;
+    FDateGrid->Cells.SetHint(FDateGrid->Cells.CellIDIndexOf(day.day()), hasMemo ? QStringLiteral("1") : QString());
+    RepaintCalendar();
+}
+
+QDate TFrm_ToolBar::SelectedDay() const
+{
+    if (!FDateGrid)
+        return {};
+    const TAbmCellList& cells = FDateGrid->Cells;
+    if (cells.SelectIndex < 0 || cells.SelectIndex >= cells.Count())
+        return {};
+    return DateOf(cells.Items.GetItem(cells.SelectIndex).Date);
+}
+
+std::optional<TReminderDay> TFrm_ToolBar::ReminderDayOf(int day) const
+{
+    if (!FDateGrid || day < 1 || day > FDateGrid->Cells.Count())
+        return std::nullopt;
+    const AbmCell cell = FDateGrid->Cells.Items.GetItem(day - 1);
+    return TReminderDay{DateOf(cell.Date), cell.Weather, FDateGrid->HolidayOf(cell), cell.Caption};
 }
 
 TFrm_ToolBar::~TFrm_ToolBar() = default;
@@ -282,8 +336,9 @@ QMenu* TFrm_ToolBar::PopupMenu1()
 void TFrm_ToolBar::FormCreate()
 {
     // The single instance is settled before the window exists (see main). What is left here is the
-    // top-most state; checking the box applies it and writes it back.
-    R_Box->LoadStayOnTop();
+    // top-most state, applied and written back.
+    if (FSettings.Read(settings::TopMost))
+        SetStaysOnTop(true);
 }
 
 void TFrm_ToolBar::showEvent(QShowEvent* event)
@@ -311,15 +366,18 @@ void TFrm_ToolBar::FormShow()
     // The grid takes its measure from the window's size at this moment, as the calendar's canvas.
     FCanvas = std::make_unique<TQtCanvas>(*R_ToolBar, QSizeF(width(), height()));
     FCanvas->SetShape([this] { return R_ToolBar->Outline(); }); // the background keeps the rounded corners
-    FDateGrid = std::make_unique<TDateGrid>(*FCanvas, FDb);
+    FDateGrid = std::make_unique<TDateGrid>(*FCanvas);
     FDateGrid->Holidays = &FHolidayStore;
-    FDateGrid->ReadsDatabase = FDatabaseOpen;
-    SetGrid(FDateGrid.get());
+    Reminders->SetCalendarHeight(R_ToolBar->height());
+    R_Box->LoadStartAtLogin();
     // The stored look goes into the grid before its first month; the stored weather switch turns the feed on.
-    R_Box->LoadSettings();
+    SetLook(StoredLook(FSettings));
+    SetCalendarOpacity(FSettings.Read(settings::CalendarTenths) * 0.1);
+    Weather->Load();
     FDateGrid->Init(Now());
+    MonthBuilt();
     Day->Start();
-    SetWeekNumbers(FSettings.Read(settings::WeekNumbers)); // places the month buttons
+    PlaceMonthButtons();
 
     FStripHeight = ScreenArea().height() - 100;
     resize(width(), FStripHeight);
@@ -352,8 +410,7 @@ void TFrm_ToolBar::DatabaseOpened()
     R_Memo->SetDatabaseAway({});
     if (FDateGrid) {
         // The month stays as it is painted; only the stars and the festival days are added.
-        FDateGrid->ReadsDatabase = true;
-        FDateGrid->LoadMarks();
+        ReadMonthMarks();
         RepaintCalendar();
     }
     // An action may itself wait (it never does once the database is open), so the list is taken first.
@@ -388,10 +445,12 @@ void TFrm_ToolBar::FormClose()
     Holidays->Stop();
     Day->Stop();
     Reminders->ClearReminders(); // stops its timer too
-    SetGrid(nullptr);
     FDateGrid.reset();
-    FSettings.Write(settings::FormLeft, x());
-    FSettings.Write(settings::FormTop, y());
+    MonthBuilt();
+    TSettingsEdit place;
+    place.Set(settings::FormLeft, x());
+    place.Set(settings::FormTop, y());
+    FSettings.Write(place);
 }
 
 QRect TFrm_ToolBar::ScreenArea() const { return ScreenAreaOf(*this); }
@@ -415,23 +474,16 @@ void TFrm_ToolBar::PlaceMonthButtons()
     Btn_Now->raise();
 }
 
-void TFrm_ToolBar::SetWeekNumbers(bool on)
+void TFrm_ToolBar::FitWidth(bool weekNumbers)
 {
-    if (!FDateGrid)
-        return;
-    // The days keep their size: the window, the calendar and its surface grow by the column.
-    const int wide = WindowWidth + (on ? TDateGrid::WeekColumnWidth : 0);
+    // The days keep their size: the window, the calendar and its canvas grow by the column.
+    const int wide = WindowWidth + (weekNumbers ? TDateGrid::WeekColumnWidth : 0);
     const bool grows = wide > width();
     resize(wide, height());
     R_ToolBar->resize(wide - 2 * Margin, R_ToolBar->height());
     FCanvas->SetSize(QSizeF(wide, GridHeight));
-    FDateGrid->SetWeekNumbers(on);
-    PlaceMonthButtons();
     if (grows)
         move(ClampToScreen(geometry(), ScreenArea())); // grown past the screen's right edge: back on it
-    if (FStripHeight > 0)
-        StackPanels();
-    RepaintCalendar();
 }
 
 void TFrm_ToolBar::SetCalendarOpacity(qreal opacity)
@@ -477,12 +529,19 @@ void TFrm_ToolBar::RefreshMonth(TDateTime CurDate)
     if (!FDateGrid)
         return;
     FDateGrid->Init(CurDate);
+    MonthBuilt();
     if (MonthKey(CurrentDate()) == MonthKey(DateOf(FDateGrid->Date))) {
         // Until the next reply, the days keep the weather last received for them.
         PutForecast(Weather->LastForecast());
         Weather->CurrentMonthShown();
     }
     RepaintCalendar();
+}
+
+void TFrm_ToolBar::ReadMonthMarks()
+{
+    FDateGrid->SetFestivals(Festivals(FDb));
+    FDateGrid->PutMemoMarks(MonthMemoMarks(FDb, MonthKey(DateOf(FDateGrid->Date))));
 }
 
 void TFrm_ToolBar::RepaintCalendar()
@@ -502,7 +561,7 @@ void TFrm_ToolBar::DayChanged(const QDate& previous)
     // The bars on show were the day before's; under an open panel they come back when it closes.
     if (FDatabaseOpen && R_Memo->isHidden() && R_Box->isHidden()) {
         Reminders->ClearReminders();
-        Reminders->RestartReminderTimer();
+        Reminders->RestartReminderTimer(SelectedDay());
     }
     // A new year wants the next year's file; the daily check starts over from now.
     if (FPainted)
@@ -511,9 +570,9 @@ void TFrm_ToolBar::DayChanged(const QDate& previous)
 
 void TFrm_ToolBar::FestivalsChanged()
 {
-    if (!FDateGrid || !FDateGrid->ReadsDatabase)
+    if (!FDateGrid || !FDatabaseOpen)
         return;
-    FDateGrid->LoadFestivals();
+    FDateGrid->SetFestivals(Festivals(FDb));
     RepaintCalendar();
 }
 
@@ -539,10 +598,10 @@ void TFrm_ToolBar::R_ToolBarMouseDown(const QPoint& position)
     FDrag->Start(*R_ToolBar);
 }
 
-void TFrm_ToolBar::Txt_TitleMouseDown()
+void TFrm_ToolBar::Txt_TitleMouseDown(QWidget& title)
 {
     FSelectAfterDrag = false;
-    FDrag->Start(*R_Memo->Txt_Title);
+    FDrag->Start(title);
 }
 
 void TFrm_ToolBar::DragFinished()
@@ -582,7 +641,8 @@ void TFrm_ToolBar::OpenDayMemoAt(qint32 index)
     const AbmCell cell = FDateGrid->Cells.Items.GetItem(index);
     const QString day = DayKey(DateOf(cell.Date));
     const QString weather = cell.Weather.isEmpty() ? Weather->ProblemOn(DateOf(cell.Date)) : cell.Weather;
-    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather));
+    R_Memo->OpenDayMemo(day, Trim(day + u' ' + cell.Caption + u' ' + weather),
+                        FSettings.Read(settings::AlmanacLine) ? DayYiJiLine(cell.Date) : QString());
 }
 
 void TFrm_ToolBar::OpenDayMemo(const QDate& day)
@@ -635,8 +695,6 @@ void TFrm_ToolBar::PutForecast(const TWeatherFeed::TForecast& days)
     }
 }
 
-bool TFrm_ToolBar::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
-
 void TFrm_ToolBar::Menu_JRClick()
 {
     WhenDatabaseOpen([this] {
@@ -650,8 +708,8 @@ void TFrm_ToolBar::Menu_SetClick()
     if (!FDateGrid)
         return;
     if (R_Memo->isVisible())
-        R_Memo->Btn_CloseClick();
-    R_Box->Menu_SetClick(R_ToolBar->Opacity());
+        R_Memo->Close();
+    R_Box->Menu_SetClick(R_ToolBar->Opacity(), FLook);
 }
 
 void TFrm_ToolBar::MenuItem2Click() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(product::VendorPage))); }

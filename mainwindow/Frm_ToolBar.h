@@ -2,6 +2,8 @@
 
 #include "core/DateTime.h"
 #include "holidays/HolidayStore.h"
+#include "mainwindow/GridLook.h"
+#include "mainwindow/ReminderBars.h"
 #include "mainwindow/WeatherFeed.h"
 #include "storage/Settings.h"
 
@@ -19,13 +21,16 @@ class QToolButton;
 
 namespace almanova {
 
+namespace test {
+class TFrm_ToolBarTest;
+}
+
 class TCalendarAccess;
 class TDateGrid;
 class TDayWatch;
 class THolidayFeed;
 class TMemoPanel;
 class TQtCanvas;
-class TReminderBars;
 class TSettingsPanel;
 class TShape;
 class TSqlLiteDB;
@@ -37,22 +42,29 @@ class TWindowDrag;
 // "退出"; Closed is the moment the program should end.
 //
 // Who owns what, and how they talk. The window is the one place that wires its components; none of
-// them includes another's header or this one.
-//   TFrm_ToolBar   the month grid (built at show, dropped at close), the calendar shape, the month
-//                  buttons, the menu, the window's position (FormLeft/FormTop) and the drag, and the
-//                  holiday store the grid marks its days from. Hands the grid to the components and
-//                  connects their signals.
-//   TMemoPanel     the day memo and the year plan: reads and writes RJ_Table and YearPlan_Table, sets
-//                  the memo marks of the grid. Says Opened, Closed, CalendarChanged, TitlePressed.
-//   TSettingsPanel the look of the grid and the three behaviour boxes; reads and writes the look,
-//                  TOPMOST and Weather settings. Says Opened, Closed, CalendarOpacityChanged,
-//                  LookChanged, StayOnTopChanged, WeatherChanged. Also the grid's holiday marks
-//                  (Holidays) and first weekday (FirstDay).
-//   TWeatherFeed   Timer_Weather and the forecast requests (WeatherHost); logs their failures. Says
-//                  ForecastReceived; the window puts the weather into the grid's cells, and why none
-//                  came (ProblemOn) into the memo title of a day without weather.
-//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo. Says
-//                  MemoRequested when its bar for the lines that did not fit is clicked.
+// them includes another's header or this one, none writes the grid: they get narrow inputs and ask the
+// window through their signals. The components and handlers are the window's own.
+//   TFrm_ToolBar   the month grid (built at show, dropped at close) and its look, the calendar shape,
+//                  the month buttons, the menu, the window's position (FormLeft/FormTop) and the drag,
+//                  stay-on-top (its window flags, stored as TOPMOST), and the holiday store the grid
+//                  marks its days from. Connects the components' signals and puts what they ask into
+//                  the grid.
+//   TCalendarKeys  the calendar's keys and wheel; says which day, month, panel or menu is asked for.
+//   TMonthPicker   the jump to any month; says MonthRequested or DayRequested.
+//   TCalendarAccess the grid as assistive technology reads it: reads the grid, never writes it.
+//   TMemoPanel     the day memo and the year plan: reads and writes RJ_Table and YearPlan_Table; is
+//                  told the month shown. Says Opened, Closed, MemoMarkChanged, TitlePressed.
+//   TSettingsPanel the look of the grid, edited as a copy, and the three behaviour boxes; stores the
+//                  look and start at login, shows the weather and stay-on-top switches of their
+//                  owners. Says Opened, Closed, CalendarOpacityChanged, LookChanged, StayOnTopAsked,
+//                  WeatherAsked.
+//   TWeatherFeed   the weather switch (Weather), Timer_Weather and the forecast requests (WeatherHost);
+//                  logs their failures. Says Switched and ForecastReceived; the window puts the weather
+//                  into the grid's cells, and why none came (ProblemOn) into the memo title of a day
+//                  without weather.
+//   TReminderBars  Timer_Msg and today's bars below the calendar; reads today's memo, is given what
+//                  today's cell says and the selected day. Says MemoRequested when its bar for the
+//                  lines that did not fit is clicked.
 //   THolidayFeed   Timer_Holiday and the yearly holiday files (Holiday/Source), first fetched once the
 //                  calendar is painted, then daily. Says YearUpdated; the window repaints.
 //   TDayWatch      Timer_Day at local midnight and the machine's wake-ups. Says DayChanged; the window
@@ -73,11 +85,6 @@ public:
     TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* parent = nullptr, bool databaseOpen = true);
     ~TFrm_ToolBar() override;
 
-    TSqlLiteDB& Db() const { return FDb; }
-    const QString& IniFile() const { return FSettings.FileName(); }
-    // The month grid; null before the first show and after the close.
-    TDateGrid* DateGrid() const { return FDateGrid.get(); }
-
     // The database has been opened (or failed to open; its statements then fail as logged): the marks
     // of the month shown are put in and what waited for the database runs. Once; main thread.
     void DatabaseOpened();
@@ -89,6 +96,20 @@ public:
     // The database's writes were refused after the start (a damaged file): the month is read again
     // and shows what can be read.
     void DatabaseLost();
+
+signals:
+    void Closed();
+    // The calendar has been painted for the first time.
+    void FirstPainted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Tests reach the components and handlers through it alone.
+    friend class test::TFrm_ToolBarTest;
 
     // Rebuilds and repaints the month holding CurDate; for the current month with weather on, the
     // weather is fetched again a second later.
@@ -102,12 +123,25 @@ public:
     // not fit is made lower (its controls scroll or give way); with none on show the window is the
     // strip it was made at the show.
     void StackPanels();
-    // The week-number column on or off; the window grows or shrinks by it.
-    void SetWeekNumbers(bool on);
+    // The window, the calendar and its canvas as wide as the days and, when on, the week-number column.
+    void FitWidth(bool weekNumbers);
     // The month buttons fade in as the calendar fades out, never below 0.2.
     void SetCalendarOpacity(qreal opacity);
+    // The look of the grid, kept here and put into the grid: the one place it is set. The week
+    // numbers widen or narrow the window by their column.
+    void SetLook(const TGridLook& look);
+    // The window's stay-on-top state (its flags) is the switch: set, stored and shown by the panel.
+    void SetStaysOnTop(bool onTop);
+    bool StaysOnTop() const;
+    // A memo was saved or removed: the day's mark follows, when the day is on display.
+    void MarkMemoDay(const QDate& day, bool hasMemo);
+    // The selected day of the month on display; invalid when none.
+    QDate SelectedDay() const;
+    // What the day with that number of the month on display says, for the reminder bars.
+    std::optional<TReminderDay> ReminderDayOf(int day) const;
 
     // Handlers, named after their controls.
+    void FormCreate();
     void FormShow();
     void FormClose();
     void Btn_NextClick();
@@ -115,7 +149,7 @@ public:
     void R_ToolBarDblClick();
     void R_ToolBarMouseDown(const QPoint& position);
     void R_ToolBarPaint();
-    void Txt_TitleMouseDown();
+    void Txt_TitleMouseDown(QWidget& title);
     void Menu_JRClick();
     void Menu_SetClick();
     void MenuItem2Click();
@@ -131,40 +165,10 @@ public:
     bool ExportCalendarTo(const QString& path);
     // The description of the day under a point of the calendar, empty where there is no day.
     QString DayTooltipAt(const QPoint& position) const;
-
-    TShape* R_ToolBar = nullptr;
-    TMemoPanel* R_Memo = nullptr;
-    TSettingsPanel* R_Box = nullptr;
-    QToolButton* Btn_Pre = nullptr;
-    QToolButton* Btn_Next = nullptr;
-    QToolButton* Btn_Now = nullptr;
     // The context menu, built when first asked for: a hidden menu would still measure its entries in
     // the default face whenever the window is painted through an effect. Its entries exist from the start.
     QMenu* PopupMenu1();
-    QAction* Menu_JR = nullptr;
-    QAction* Menu_Set = nullptr;
-    QAction* MenuItem2 = nullptr;
-    QAction* MenuItem3 = nullptr;
-    QAction* Menu_Export = nullptr;
-    QAction* MenuItem1 = nullptr; // the separator
-    QAction* Menu_Close = nullptr;
-    TReminderBars* Reminders = nullptr;
-    TWeatherFeed* Weather = nullptr;
-    THolidayFeed* Holidays = nullptr;
-    TDayWatch* Day = nullptr;
 
-signals:
-    void Closed();
-    // The calendar has been painted for the first time.
-    void FirstPainted();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void FormCreate();
     // Runs action now when the database is open, else once it is.
     void WhenDatabaseOpen(std::function<void()> action);
     void OpenDayMemoAt(qint32 index);
@@ -180,13 +184,16 @@ private:
     void WireComponents();
     void PanelOpened();
     void PanelClosed();
-    void SetGrid(TDateGrid* grid);
+    // The month on display was built anew (or is gone): its marks are read while the database is open,
+    // and the memo panel's year follows.
+    void MonthBuilt();
+    // Hands the grid the user festivals and the memo days of its month, as the database holds them now.
+    void ReadMonthMarks();
     // Puts the weather of the days given into the cells of those days on display.
     void ShowForecast(const TWeatherFeed::TForecast& days);
     void PutForecast(const TWeatherFeed::TForecast& days);
     // Midnight has passed (or the clock was set): what showed the day that ended shows today.
     void DayChanged(const QDate& previous);
-    bool StaysOnTop() const;
     void DragFinished();
     // Selects the cell under the point and opens its memo, as a click on it does.
     void OpenMemoAt(float x, float y);
@@ -198,8 +205,28 @@ private:
     TSqlLiteDB& FDb;
     TSettings FSettings;
     THolidayStore FHolidayStore;
+    TGridLook FLook;
     std::unique_ptr<TQtCanvas> FCanvas;
     std::unique_ptr<TDateGrid> FDateGrid;
+
+    TShape* R_ToolBar = nullptr;
+    TMemoPanel* R_Memo = nullptr;
+    TSettingsPanel* R_Box = nullptr;
+    QToolButton* Btn_Pre = nullptr;
+    QToolButton* Btn_Next = nullptr;
+    QToolButton* Btn_Now = nullptr;
+    QAction* Menu_JR = nullptr;
+    QAction* Menu_Set = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* MenuItem3 = nullptr;
+    QAction* Menu_Export = nullptr;
+    QAction* MenuItem1 = nullptr; // the separator
+    QAction* Menu_Close = nullptr;
+    TReminderBars* Reminders = nullptr;
+    TWeatherFeed* Weather = nullptr;
+    THolidayFeed* Holidays = nullptr;
+    TDayWatch* Day = nullptr;
+
     TWindowDrag* FDrag = nullptr;
     TCalendarAccess* FAccess = nullptr; // owned by R_ToolBar
     QMenu* FPopupMenu = nullptr;

@@ -5,12 +5,10 @@
 #include "core/ModeText.h"
 #include "core/Text.h"
 #include "mainwindow/Icons.h"
-#include "monthview/DateGrid.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/StockIcons.h"
-#include "storage/Schema.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/MemoStore.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -20,23 +18,15 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
-#include <memory>
 #include <mutex>
 
 namespace almanova {
 namespace {
 
 constexpr int TitleHeight = 33;
+constexpr int AlmanacLineHeight = 13;
 constexpr int FooterHeight = 25;
 constexpr int EditorMargin = 12;
-
-// A memo table and the column of its key: the day memos and the year plans are stored alike.
-struct TMemoTable {
-    QString Name;
-    QString Key;
-};
-const TMemoTable DayTable{QStringLiteral("RJ_Table"), QStringLiteral("F_Date")};
-const TMemoTable PlanTable{QStringLiteral("YearPlan_Table"), QStringLiteral("F_Year")};
 
 const QString NoDatabase = QStringLiteral("没有数据库：备忘不能保存");
 
@@ -110,6 +100,11 @@ void TMemoPanel::BuildControls()
         return;
     Txt_Title = NewLabel(this, QStringLiteral("Txt_Title"), FTitle);
     Txt_Title->installEventFilter(this);
+    Txt_Almanac = NewLabel(this, QStringLiteral("Txt_Almanac"));
+    QFont small = Txt_Almanac->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    Txt_Almanac->setFont(small);
+    Txt_Almanac->hide();
 
     Btn_Close = NewToolButton(this, QStringLiteral("Btn_Close"), QStringLiteral("关闭"), {20, 23});
     Btn_Close->setText(QStringLiteral("X"));
@@ -139,11 +134,12 @@ void TMemoPanel::BuildControls()
     LayOutControls();
 }
 
-void TMemoPanel::OpenDayMemo(const QString& day, const QString& title)
+void TMemoPanel::OpenDayMemo(const QString& day, const QString& title, const QString& almanac)
 {
     BuildControls();
     FTitle = title;
-    ShowTitle();
+    FAlmanac = almanac;
+    LayOutControls();
     const bool spinIn = isHidden();
     show();
     emit Opened();
@@ -160,7 +156,7 @@ void TMemoPanel::LoadDayMemo(const QString& day)
     Edt_Memo->clear();
     FMemoDay = DayOfKey(day);
     if (FMemoDay.isValid()
-        && LoadStored(DayMemoSelect(DayKey(FMemoDay))))
+        && LoadStored(TMemoKind::Day, DayKey(FMemoDay)))
         FMemoMode = ModeEdit;
 }
 
@@ -176,12 +172,12 @@ void TMemoPanel::Btn_YearPlanClick() { LoadYearPlan(); }
 
 void TMemoPanel::LoadYearPlan()
 {
-    if (!FGrid || isHidden())
+    if (!FShownMonth.isValid() || isHidden())
         return;
     FYearPlanMode = ModeAdd;
     Edt_Memo->clear();
-    FPlanYear = YearKey(DateOf(FGrid->Date));
-    if (LoadStored(YearPlanSelect(FPlanYear)))
+    FPlanYear = YearKey(FShownMonth);
+    if (LoadStored(TMemoKind::YearPlan, FPlanYear))
         FYearPlanMode = ModeEdit;
 }
 
@@ -213,24 +209,11 @@ void TMemoPanel::StoreEditor(bool plan)
     }
     if (FSaving)
         return;
-    const TMemoTable& table = plan ? PlanTable : DayTable;
+    const TMemoKind kind = plan ? TMemoKind::YearPlan : TMemoKind::Day;
     const TSave save{plan, plan ? FPlanYear : DayKey(FMemoDay), memo};
-    QString statement;
-    QVariantList values{memo, save.Key};
-    if (!stored) {
-        statement = QStringLiteral("INSERT INTO ") + table.Name + QStringLiteral("(F_Memo,") + table.Key
-            + QStringLiteral(") VALUES(:memo,:date)");
-    } else if (!memo.isEmpty()) {
-        statement = QStringLiteral("update ") + table.Name + QStringLiteral(" Set F_Memo=:memo where ") + table.Key
-            + QStringLiteral("=:date");
-    } else {
-        statement = QStringLiteral("delete from ") + table.Name + QStringLiteral(" where ") + table.Key
-            + QStringLiteral("=:date");
-        values = {save.Key};
-    }
     TSqlLiteDB& db = FDb;
-    const bool queued = FDb.QueueWrite([&db, link = FLink, save, statement, values] {
-        const TDbFailure failure = db.Write(statement, values);
+    const bool queued = FDb.QueueWrite([&db, link = FLink, kind, save, stored] {
+        const TDbFailure failure = SaveMemo(db, kind, save.Key, save.Memo, stored);
         std::lock_guard lock(link->Mutex);
         if (link->Panel)
             QMetaObject::invokeMethod(
@@ -238,7 +221,7 @@ void TMemoPanel::StoreEditor(bool plan)
                 Qt::QueuedConnection);
     });
     if (!queued) {
-        SaveFinished(save, FDb.Write(statement, values));
+        SaveFinished(save, SaveMemo(FDb, kind, save.Key, save.Memo, stored));
         return;
     }
     FSaving = true;
@@ -266,13 +249,11 @@ void TMemoPanel::SaveFinished(const TSave& save, TDbFailure failure)
         FYearPlanMode = save.Memo.isEmpty() ? ModeAdd : ModeEdit;
     else if (onShow)
         FMemoMode = save.Memo.isEmpty() ? QString() : ModeEdit;
-    if (!save.Plan) {
-        MarkDay(DayOfKey(save.Key), !save.Memo.isEmpty());
-        emit CalendarChanged();
-    }
+    if (const QDate day = DayOfKey(save.Key); !save.Plan && day.isValid())
+        emit MemoMarkChanged(day, !save.Memo.isEmpty());
 }
 
-bool TMemoPanel::LoadStored(const QString& select, bool keepText)
+bool TMemoPanel::LoadStored(TMemoKind kind, const QString& key, bool keepText)
 {
     if (!FAway.isEmpty()) {
         SetProblem(FAway);
@@ -282,13 +263,12 @@ bool TMemoPanel::LoadStored(const QString& select, bool keepText)
         SetProblem(NoDatabase);
         return false;
     }
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, select);
-    SetProblem(query->Active() ? QString() : QStringLiteral("读取失败：") + Reason(FDb.LastFailure()));
-    if (query->Eof())
+    const TStoredMemo found = StoredMemo(FDb, kind, key);
+    SetProblem(found.Failed ? QStringLiteral("读取失败：") + Reason(FDb.LastFailure()) : QString());
+    if (!found.Text)
         return false;
     if (!keepText || EditorMemo().isEmpty())
-        ShowStoredText(query->FieldByName(QStringLiteral("F_Memo")));
+        ShowStoredText(*found.Text);
     return true;
 }
 
@@ -308,9 +288,9 @@ void TMemoPanel::SetDatabaseAway(const QString& notice)
     if (isHidden())
         return;
     if (!FYearPlanMode.isEmpty())
-        FYearPlanMode = LoadStored(YearPlanSelect(FPlanYear), true) ? ModeEdit : ModeAdd;
+        FYearPlanMode = LoadStored(TMemoKind::YearPlan, FPlanYear, true) ? ModeEdit : ModeAdd;
     else if (FMemoDay.isValid())
-        FMemoMode = LoadStored(DayMemoSelect(DayKey(FMemoDay)), true) ? ModeEdit : QString();
+        FMemoMode = LoadStored(TMemoKind::Day, DayKey(FMemoDay), true) ? ModeEdit : QString();
 }
 
 void TMemoPanel::SetProblem(const QString& problem)
@@ -331,9 +311,14 @@ void TMemoPanel::ShowTitle()
     if (!FProblem.isEmpty())
         colours.setColor(QPalette::WindowText, QColor(0xD0, 0x10, 0x10));
     Txt_Title->setPalette(colours);
+    Txt_Almanac->setVisible(!FAlmanac.isEmpty());
+    Txt_Almanac->setText(Txt_Almanac->fontMetrics().elidedText(FAlmanac, Qt::ElideRight, Txt_Almanac->width()));
+    Txt_Almanac->setToolTip(PlainToolTip(FAlmanac));
 }
 
-void TMemoPanel::Btn_CloseClick()
+void TMemoPanel::Btn_CloseClick() { Close(); }
+
+void TMemoPanel::Close()
 {
     FSpin->stop();
     SetRotationAngle(0);
@@ -350,17 +335,10 @@ void TMemoPanel::ShowStoredText(const QString& stored)
     Edt_Memo->setPlainText(SplitMemoLines(Trim(stored)).join(u'\n'));
 }
 
-void TMemoPanel::MarkDay(const QDate& day, bool hasMemo)
-{
-    if (!FGrid || !day.isValid() || MonthKey(DateOf(FGrid->Date)) != MonthKey(day))
-        return;
-    FGrid->Cells.SetHint(FGrid->Cells.CellIDIndexOf(day.day()), hasMemo ? QStringLiteral("1") : QString());
-}
-
 bool TMemoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Txt_Title && event->type() == QEvent::MouseButtonPress)
-        emit TitlePressed();
+        emit TitlePressed(Txt_Title);
     return TShape::eventFilter(watched, event);
 }
 
@@ -377,7 +355,10 @@ void TMemoPanel::LayOutControls()
     Btn_Close->move(width() - 5 - Btn_Close->width(), 5);
     Btn_YearPlan->move(Btn_Close->x() - Btn_YearPlan->width(), 6);
     Btn_SaveMemo->move(Btn_YearPlan->x() - Btn_SaveMemo->width(), 6);
-    Txt_Title->setGeometry(10, 0, Btn_SaveMemo->x() - 10, TitleHeight);
+    // An almanac line takes the lower part of the title's height.
+    const int titleHeight = FAlmanac.isEmpty() ? TitleHeight : TitleHeight - AlmanacLineHeight;
+    Txt_Title->setGeometry(10, 0, Btn_SaveMemo->x() - 10, titleHeight);
+    Txt_Almanac->setGeometry(10, titleHeight - 2, Btn_SaveMemo->x() - 10, AlmanacLineHeight);
     ShowTitle();
     Text1->setGeometry(0, height() - FooterHeight, width(), FooterHeight);
     Edt_Memo->setGeometry(EditorMargin, TitleHeight, width() - 2 * EditorMargin, height() - TitleHeight - FooterHeight);

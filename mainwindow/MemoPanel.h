@@ -13,9 +13,9 @@ class QToolButton;
 
 namespace almanova {
 
-class TDateGrid;
 class TSqlLiteDB;
 enum class TDbFailure;
+enum class TMemoKind;
 
 // R_Memo: the panel under the calendar in which the user writes the memo of a day or the plan of the
 // year of the displayed month. One editor and one save button serve both; the mode texts decide
@@ -39,13 +39,13 @@ public:
     TMemoPanel(TSqlLiteDB& db, QWidget* parent);
     ~TMemoPanel() override;
 
-    // The month on display, whose year the plan belongs to and whose cells carry the memo marks; null
-    // while there is none.
-    void SetGrid(TDateGrid* grid) { FGrid = grid; }
+    // The month on display, whose year the plan belongs to; invalid while there is none.
+    void SetShownMonth(const QDate& month) { FShownMonth = month; }
 
     // Called after a click on a day ("YYYY-MM-DD"): shows the panel (spinning it in when it was
-    // hidden) with that title and the day's memo.
-    void OpenDayMemo(const QString& day, const QString& title);
+    // hidden) with that title and the day's memo. A non-empty almanac line ("宜 … 忌 …") stands under
+    // the title, cut at its end to the line's width, the whole of it in its tooltip.
+    void OpenDayMemo(const QString& day, const QString& title, const QString& almanac = {});
     // Day-memo mode with the stored memo of the day in the editor. A text that is no day loads nothing
     // and leaves the panel without a day to save to.
     void LoadDayMemo(const QString& day);
@@ -55,6 +55,8 @@ public:
     void LoadYearPlan();
     void SaveYearPlan();
     void Btn_CloseClick();
+    // Hides the panel, as its close button does.
+    void Close();
     void Text1Click();
 
     // With a notice, the database cannot be reached for now: the title says the notice and nothing
@@ -67,6 +69,8 @@ public:
 
     // The title given with the day, whole.
     const QString& Title() const { return FTitle; }
+    // The almanac line given with the day, whole; empty when none shows.
+    const QString& AlmanacLine() const { return FAlmanac; }
     // The failure on show in the title line; empty when none.
     const QString& Problem() const { return FProblem; }
 
@@ -80,10 +84,10 @@ signals:
     void Opened();
     // The panel was closed by its button.
     void Closed();
-    // A save changed what the calendar shows.
-    void CalendarChanged();
+    // A save stored or removed the memo of a day: its mark on the calendar should follow.
+    void MemoMarkChanged(const QDate& day, bool hasMemo);
     // The left button went down on the title: the window is dragged by it.
-    void TitlePressed();
+    void TitlePressed(QWidget* title);
 
 public:
     // The height the panel has where the screen allows; on a small screen it may be lower, down to
@@ -95,6 +99,7 @@ public:
     // The controls, built when the panel is first opened (null until then): a panel that is never
     // opened costs the start-up nothing, neither the editor nor the title's font.
     QLabel* Txt_Title = nullptr;
+    QLabel* Txt_Almanac = nullptr;
     QToolButton* Btn_Close = nullptr;
     QToolButton* Btn_YearPlan = nullptr;
     QToolButton* Btn_SaveMemo = nullptr;
@@ -113,9 +118,9 @@ private:
     void ShowStoredText(const QString& stored);
     // Inserts, updates or deletes the editor's text as the mode says, for the day or for the plan.
     void StoreEditor(bool plan);
-    // Loads the first F_Memo of a select into the editor (only looks, when keepText and the editor
-    // holds a text); true when there was one.
-    bool LoadStored(const QString& select, bool keepText = false);
+    // Loads the stored day memo or year plan of key into the editor (only looks, when keepText and the
+    // editor holds a text); true when there was one.
+    bool LoadStored(TMemoKind kind, const QString& key, bool keepText = false);
     struct TSave {
         bool Plan;
         QString Key; // the day or the year written
@@ -127,17 +132,16 @@ private:
     // The title line: the problem, if any, in red, then the title; cut in the middle to the line's width,
     // so that its beginning (the day) and its end (the weather) stay.
     void ShowTitle();
-    // Sets or clears the memo mark of a day, when that day is on display.
-    void MarkDay(const QDate& day, bool hasMemo);
 
     TSqlLiteDB& FDb;
-    TDateGrid* FGrid = nullptr;
+    QDate FShownMonth;
     QString FMemoMode;
     QString FYearPlanMode;
     QDate FMemoDay;    // the day loaded; invalid when none
     QString FPlanYear; // "yyyy" of the plan loaded
     QPropertyAnimation* FSpin = nullptr;
     QString FTitle;
+    QString FAlmanac;
     QString FProblem;
     QString FAway;
     bool FSaving = false;

@@ -3,13 +3,11 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
-#include "monthview/DateGrid.h"
 #include "platform/AccessibleRole.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/Shape.h"
-#include "storage/Schema.h"
-#include "storage/SqlLiteDB.h"
+#include "storage/MemoStore.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -53,20 +51,15 @@ QString HolidayReminder(const THolidayInfo& info)
 
 } // namespace
 
-TReminderBars::TReminderBars(TSqlLiteDB& db, QWidget& window)
+TReminderBars::TReminderBars(TSqlLiteDB& db, QWidget& window, TDaySource days)
     : QObject(&window)
     , FDb(db)
     , FWindow(window)
+    , FDays(std::move(days))
     , FDraw([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
     FTimer.setInterval(6000);
     connect(&FTimer, &QTimer::timeout, this, &TReminderBars::Timer_MsgTimer);
-}
-
-void TReminderBars::SetGrid(const TDateGrid* grid, int calendarHeight)
-{
-    FGrid = grid;
-    FCalendarHeight = calendarHeight;
 }
 
 void TReminderBars::Start()
@@ -86,14 +79,9 @@ void TReminderBars::ClearReminders()
     FMoreText = nullptr;
 }
 
-void TReminderBars::RestartReminderTimer()
+void TReminderBars::RestartReminderTimer(const QDate& selected)
 {
-    if (!FGrid)
-        return;
-    const qint32 selected = FGrid->Cells.SelectIndex;
-    if (selected < 0 || selected >= FGrid->Cells.Count())
-        return;
-    if (DayKey(DateOf(FGrid->Cells.Items.GetItem(selected).Date)) != DayKey(CurrentDate()))
+    if (!selected.isValid() || selected != CurrentDate())
         return;
     FTimer.stop();
     FTimer.setInterval(1000);
@@ -109,12 +97,10 @@ void TReminderBars::Timer_MsgTimer()
 void TReminderBars::ShowReminders(int day)
 {
     ClearReminders();
-    if (!FGrid || day < 1 || day > FGrid->Cells.Count())
+    const std::optional<TReminderDay> cell = FDays ? FDays(day) : std::nullopt;
+    if (!cell || cell->Date != CurrentDate())
         return;
-    const AbmCell cell = FGrid->Cells.Items.GetItem(day - 1);
-    const QDate date = DateOf(cell.Date);
-    if (DayKey(date) != DayKey(CurrentDate()))
-        return;
+    const QDate date = cell->Date;
     // One pass over the lines that make bars: the first that fit are kept, the rest only counted.
     const qsizetype room = SlotsOnScreen();
     QStringList texts;
@@ -126,9 +112,9 @@ void TReminderBars::ShowReminders(int day)
             texts.append(text);
         ++total;
     };
-    take(cell.Weather);
-    take(HolidayReminder(FGrid->HolidayOf(cell)));
-    take(cell.Caption);
+    take(cell->Weather);
+    take(HolidayReminder(cell->Holiday));
+    take(cell->Festival);
     for (const QString& line : ReadMemoLines(date))
         take(line);
     const qsizetype shown = total <= room ? total : std::max<qsizetype>(room - 1, 0);
@@ -149,11 +135,10 @@ qsizetype TReminderBars::SlotsOnScreen() const
 
 QStringList TReminderBars::ReadMemoLines(const QDate& day) const
 {
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, DayMemoLinesSelect(DayKey(day)));
-    if (query->Eof())
+    const std::optional<QString> memo = StoredMemo(FDb, TMemoKind::Day, DayKey(day)).Text;
+    if (!memo)
         return {};
-    QStringList lines = SplitMemoLines(Trim(query->FieldByName(QStringLiteral("F_Memo"))));
+    QStringList lines = SplitMemoLines(Trim(*memo));
     lines.removeIf([](const QString& line) { return line.endsWith(u'V'); });
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "holidays/HolidayStore.h"
 #include "monthview/ArrayEx.h"
 
 #include <QDate>
@@ -8,13 +9,13 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPropertyAnimation;
 
 namespace almanova {
 
-class TDateGrid;
 class TShape;
 class TSqlLiteDB;
 
@@ -30,6 +31,14 @@ struct TRow {
     QLabel* Txt = nullptr;
 };
 
+// What a day of the month on display says, for its bars.
+struct TReminderDay {
+    QDate Date;
+    QString Weather;
+    THolidayInfo Holiday; // a day off or a working weekend, as the calendar marks it
+    QString Festival;     // the user festival's name
+};
+
 // Today's reminders: a few seconds after start-up, the weather, the day off or working weekend, the
 // festival and the memo lines of today slide in as bars under the calendar. A click spins a bar away
 // and the bars below it close the gap. The bars are always today's: a month on display that does not
@@ -43,17 +52,21 @@ public:
     // Draws a number from 0 to bound - 1.
     using TNumberDraw = std::function<quint32(quint32 bound)>;
 
-    // The bars are children of window; the database must outlive them.
-    TReminderBars(TSqlLiteDB& db, QWidget& window);
+    // The day with that number of the month on display; none when the month has no such day or there
+    // is no month.
+    using TDaySource = std::function<std::optional<TReminderDay>(int day)>;
 
-    // The month on display and the height of the calendar the bars stand below; null while none.
-    void SetGrid(const TDateGrid* grid, int calendarHeight);
+    // The bars are children of window; the database must outlive them.
+    TReminderBars(TSqlLiteDB& db, QWidget& window, TDaySource days);
+
+    // The height of the calendar the bars stand below.
+    void SetCalendarHeight(int calendarHeight) { FCalendarHeight = calendarHeight; }
     // The bars come in 6 s from now.
     void Start();
     // Stops the timer and takes every bar off the window.
     void ClearReminders();
-    // Brings the bars back a second later when the selected day is today.
-    void RestartReminderTimer();
+    // Brings the bars back a second later when the selected day (invalid: none) is today.
+    void RestartReminderTimer(const QDate& selected);
     void Timer_MsgTimer();
     // Builds the bars of the day with that number of the month on display, when it is today.
     void ShowReminders(int day);
@@ -70,7 +83,8 @@ public:
     static constexpr int SlideDuration = 1200; // ms, slide in and move up
     static constexpr int SpinDuration = 1000;  // ms
 
-    // One shot per enabling: 6 s after show, 1 s after the memo panel closes.
+    // One shot per enabling: 6 s after show, 1 s after the memo or the settings panel closes while
+    // today is selected.
     const QTimer& Timer_Msg() const { return FTimer; }
 
 signals:
@@ -94,7 +108,7 @@ private:
 
     TSqlLiteDB& FDb;
     QWidget& FWindow;
-    const TDateGrid* FGrid = nullptr;
+    TDaySource FDays;
     int FCalendarHeight = 0;
     QTimer FTimer;
     TArrayEx<TRow> FRows;

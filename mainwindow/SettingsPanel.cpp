@@ -3,7 +3,6 @@
 #include "mainwindow/CaptionSlider.h"
 #include "mainwindow/ColorComboBox.h"
 #include "mainwindow/PanelPage.h"
-#include "monthview/DateGrid.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "storage/AutoRun.h"
@@ -58,7 +57,7 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-TSettingsPanel::TSettingsPanel(const TSettings& settings, QWidget* parent)
+TSettingsPanel::TSettingsPanel(TSettings& settings, QWidget* parent)
     : TShape(parent)
     , FSettings(settings)
 {
@@ -145,12 +144,12 @@ void TSettingsPanel::BuildControls()
     c.Chk_Auto = CheckBox(page, QStringLiteral("Chk_Auto"), QStringLiteral("自启动"));
     c.Chk_Weather = CheckBox(page, QStringLiteral("Chk_Weather"), QStringLiteral("显示7天天气"));
     c.Chk_Top = CheckBox(page, QStringLiteral("Chk_Top"), QStringLiteral("置顶"));
-    c.Chk_Auto->setChecked(FStartAtLogin);
-    c.Chk_Weather->setChecked(FWeather);
-    c.Chk_Top->setChecked(FStayOnTop);
+    c.Chk_Auto->setChecked(FShowsStartAtLogin);
+    c.Chk_Weather->setChecked(FShowsWeather);
+    c.Chk_Top->setChecked(FShowsStayOnTop);
     connect(c.Chk_Auto, &QCheckBox::toggled, this, &TSettingsPanel::Chk_AutoChange);
     connect(c.Chk_Top, &QCheckBox::toggled, this, &TSettingsPanel::Chk_TopChange);
-    connect(c.Chk_Weather, &QCheckBox::toggled, this, &TSettingsPanel::SetWeather);
+    connect(c.Chk_Weather, &QCheckBox::toggled, this, &TSettingsPanel::WeatherAsked);
     c.Chk_Holidays = CheckBox(page, QStringLiteral("Chk_Holidays"), QStringLiteral("节假日"));
     c.Chk_Monday = CheckBox(page, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
     connect(c.Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
@@ -169,26 +168,16 @@ void TSettingsPanel::ShowChecked(QCheckBox* TControls::*box, bool on)
     }
 }
 
-void TSettingsPanel::LoadStayOnTop()
+void TSettingsPanel::ShowStayOnTop(bool onTop)
 {
-    if (FSettings.Read(settings::TopMost))
-        SetStayOnTop(true);
-}
-
-void TSettingsPanel::SetStayOnTop(bool onTop)
-{
-    FStayOnTop = onTop;
+    FShowsStayOnTop = onTop;
     ShowChecked(&TControls::Chk_Top, onTop);
-    emit StayOnTopChanged(onTop);
-    FSettings.Write(settings::TopMost, onTop);
 }
 
-void TSettingsPanel::SetWeather(bool on)
+void TSettingsPanel::ShowWeather(bool on)
 {
-    FWeather = on;
+    FShowsWeather = on;
     ShowChecked(&TControls::Chk_Weather, on);
-    FSettings.Write(settings::Weather, on);
-    emit WeatherChanged(on);
 }
 
 void TSettingsPanel::SetStartAtLogin(bool on)
@@ -209,88 +198,66 @@ bool TSettingsPanel::RecordAutoRunChosen()
 
 void TSettingsPanel::ShowStartAtLogin()
 {
-    FStartAtLogin = IsAutoRun(AutoRunName(AutoRunProgram));
-    ShowChecked(&TControls::Chk_Auto, FStartAtLogin);
+    FShowsStartAtLogin = IsAutoRun(AutoRunName(AutoRunProgram));
+    ShowChecked(&TControls::Chk_Auto, FShowsStartAtLogin);
 }
 
-void TSettingsPanel::LoadSettings()
+void TSettingsPanel::LoadStartAtLogin()
 {
     // Only a first start registers the program, and only when the settings keep that it did: one
     // that cannot note it would register again at every start, whatever the user unticked.
     if (!FSettings.Read(settings::AutoRunChosen) && RegistersAtFirstStart(AutoRunProgram) && RecordAutoRunChosen())
         SetAutoRun(AutoRunName(AutoRunProgram), true, AutoRunProgram);
     ShowStartAtLogin();
-
-    if (FGrid) {
-        FGrid->NLColor = FSettings.Read(settings::NLColor);
-        FGrid->XQColor = FSettings.Read(settings::XQColor);
-        FGrid->YFColor = FSettings.Read(settings::YFColor);
-        FGrid->GLColor = FSettings.Read(settings::GLColor);
-        FGrid->XQtmd = static_cast<float>(FSettings.Read(settings::XQTenths) * 0.1);
-        FGrid->YFtmd = static_cast<float>(FSettings.Read(settings::YFTenths) * 0.1);
-        FGrid->NLtmd = static_cast<float>(FSettings.Read(settings::NLTenths) * 0.1);
-        FGrid->BackFile = FSettings.Read(settings::BackFile);
-        FGrid->ShowHolidays = FSettings.Read(settings::HolidayMarks);
-        FGrid->SetFirstDay(FSettings.Read(settings::FirstDay).value_or(0));
-    }
-    emit CalendarOpacityChanged(FSettings.Read(settings::CalendarTenths) * 0.1);
-    const bool weather = FSettings.Read(settings::Weather);
-    if (weather != FWeather)
-        SetWeather(weather);
 }
 
-void TSettingsPanel::Menu_SetClick(qreal calendarOpacity)
+void TSettingsPanel::Menu_SetClick(qreal calendarOpacity, const TGridLook& look)
 {
-    if (!FGrid)
-        return;
+    FLook = look;
     TControls& c = Controls();
     {
         // Loading the controls must not feed their rounded values back into the look.
         const QSignalBlocker tmd(c.TB_TMD), xq(c.TB_XQ), yf(c.TB_YF), nl(c.TB_NL);
         c.TB_TMD->SetValue(calendarOpacity * 10);
-        c.TB_XQ->SetValue(FGrid->XQtmd * 10.0);
-        c.TB_YF->SetValue(FGrid->YFtmd * 10.0);
-        c.TB_NL->SetValue(FGrid->NLtmd * 10.0);
+        c.TB_XQ->SetValue(look.XQtmd * 10.0);
+        c.TB_YF->SetValue(look.YFtmd * 10.0);
+        c.TB_NL->SetValue(look.NLtmd * 10.0);
     }
-    c.Cmb_NL->SetColor(FGrid->NLColor);
-    c.Cmb_GL->SetColor(FGrid->GLColor);
-    c.Cmb_XQ->SetColor(FGrid->XQColor);
-    c.Cmb_YF->SetColor(FGrid->YFColor);
-    c.Edt_BackFile->setText(FGrid->BackFile);
+    c.Cmb_NL->SetColor(look.NLColor);
+    c.Cmb_GL->SetColor(look.GLColor);
+    c.Cmb_XQ->SetColor(look.XQColor);
+    c.Cmb_YF->SetColor(look.YFColor);
+    c.Edt_BackFile->setText(look.BackFile);
     {
         const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday), weeks(c.Chk_Weeks);
-        c.Chk_Holidays->setChecked(FGrid->ShowHolidays);
-        c.Chk_Monday->setChecked(FGrid->FirstDay() == 1);
-        c.Chk_Weeks->setChecked(FGrid->WeekNumbers());
+        c.Chk_Holidays->setChecked(look.ShowHolidays);
+        c.Chk_Monday->setChecked(look.FirstDay == 1);
+        c.Chk_Weeks->setChecked(look.WeekNumbers);
     }
     show();
     emit Opened();
 }
 
 void TSettingsPanel::TB_TMDTracking() { emit CalendarOpacityChanged(Controls().TB_TMD->Value() * 0.1); }
-void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TDateGrid::YFtmd, *Controls().TB_YF); }
-void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TDateGrid::XQtmd, *Controls().TB_XQ); }
-void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TDateGrid::NLtmd, *Controls().TB_NL); }
+void TSettingsPanel::TB_YFTracking() { SetTextOpacity(&TGridLook::YFtmd, *Controls().TB_YF); }
+void TSettingsPanel::TB_XQTracking() { SetTextOpacity(&TGridLook::XQtmd, *Controls().TB_XQ); }
+void TSettingsPanel::TB_NLTracking() { SetTextOpacity(&TGridLook::NLtmd, *Controls().TB_NL); }
 
-void TSettingsPanel::SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider)
+void TSettingsPanel::SetTextOpacity(float TGridLook::*field, const TCaptionSlider& slider)
 {
-    if (FGrid) {
-        FGrid->*field = static_cast<float>(slider.Value() * 0.1);
-        emit LookChanged();
-    }
+    FLook.*field = static_cast<float>(slider.Value() * 0.1);
+    emit LookChanged(FLook);
 }
 
-void TSettingsPanel::Cmb_GLClosePopup() { SetTextColor(&TDateGrid::GLColor, *Controls().Cmb_GL); }
-void TSettingsPanel::Cmb_NLClosePopup() { SetTextColor(&TDateGrid::NLColor, *Controls().Cmb_NL); }
-void TSettingsPanel::Cmb_XQClosePopup() { SetTextColor(&TDateGrid::XQColor, *Controls().Cmb_XQ); }
-void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TDateGrid::YFColor, *Controls().Cmb_YF); }
+void TSettingsPanel::Cmb_GLClosePopup() { SetTextColor(&TGridLook::GLColor, *Controls().Cmb_GL); }
+void TSettingsPanel::Cmb_NLClosePopup() { SetTextColor(&TGridLook::NLColor, *Controls().Cmb_NL); }
+void TSettingsPanel::Cmb_XQClosePopup() { SetTextColor(&TGridLook::XQColor, *Controls().Cmb_XQ); }
+void TSettingsPanel::Cmb_YFClosePopup() { SetTextColor(&TGridLook::YFColor, *Controls().Cmb_YF); }
 
-void TSettingsPanel::SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box)
+void TSettingsPanel::SetTextColor(TAlphaColor TGridLook::*field, const TColorComboBox& box)
 {
-    if (FGrid) {
-        FGrid->*field = box.Color();
-        emit LookChanged();
-    }
+    FLook.*field = box.Color();
+    emit LookChanged(FLook);
 }
 
 void TSettingsPanel::Edt_BackFileClick()
@@ -305,53 +272,52 @@ void TSettingsPanel::SpeedButton1Click() { SetBackFile(QString()); }
 void TSettingsPanel::SetBackFile(const QString& path)
 {
     Controls().Edt_BackFile->setText(path);
-    if (FGrid) {
-        FGrid->BackFile = path;
-        emit LookChanged();
-    }
+    FLook.BackFile = path;
+    emit LookChanged(FLook);
 }
 
 void TSettingsPanel::Chk_HolidaysChange()
 {
-    if (FGrid) {
-        FGrid->ShowHolidays = Controls().Chk_Holidays->isChecked();
-        emit LookChanged();
-    }
+    FLook.ShowHolidays = Controls().Chk_Holidays->isChecked();
+    emit LookChanged(FLook);
 }
 
 void TSettingsPanel::Chk_MondayChange()
 {
-    if (FGrid) {
-        FGrid->SetFirstDay(Controls().Chk_Monday->isChecked() ? 1 : 0);
-        emit LookChanged();
-    }
+    FLook.FirstDay = Controls().Chk_Monday->isChecked() ? 1 : 0;
+    emit LookChanged(FLook);
 }
 
-void TSettingsPanel::Chk_WeeksChange() { emit WeekNumbersChanged(Controls().Chk_Weeks->isChecked()); }
+void TSettingsPanel::Chk_WeeksChange()
+{
+    FLook.WeekNumbers = Controls().Chk_Weeks->isChecked();
+    emit LookChanged(FLook);
+}
 
 void TSettingsPanel::Btn_SaveClick()
 {
     const TControls& c = Controls();
-    const TSettings& ini = FSettings;
-    ini.Write(settings::CalendarTenths, c.TB_TMD->Value());
-    ini.Write(settings::YFTenths, c.TB_YF->Value());
-    ini.Write(settings::XQTenths, c.TB_XQ->Value());
-    ini.Write(settings::NLTenths, c.TB_NL->Value());
-    ini.Write(settings::NLColor, c.Cmb_NL->Color());
-    ini.Write(settings::GLColor, c.Cmb_GL->Color());
-    ini.Write(settings::YFColor, c.Cmb_YF->Color());
-    ini.Write(settings::XQColor, c.Cmb_XQ->Color());
-    ini.Write(settings::BackFile, c.Edt_BackFile->text());
-    ini.Write(settings::HolidayMarks, c.Chk_Holidays->isChecked());
-    ini.Write(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
-    ini.Write(settings::WeekNumbers, c.Chk_Weeks->isChecked());
+    TSettingsEdit look;
+    look.Set(settings::CalendarTenths, c.TB_TMD->Value());
+    look.Set(settings::YFTenths, c.TB_YF->Value());
+    look.Set(settings::XQTenths, c.TB_XQ->Value());
+    look.Set(settings::NLTenths, c.TB_NL->Value());
+    look.Set(settings::NLColor, c.Cmb_NL->Color());
+    look.Set(settings::GLColor, c.Cmb_GL->Color());
+    look.Set(settings::YFColor, c.Cmb_YF->Color());
+    look.Set(settings::XQColor, c.Cmb_XQ->Color());
+    look.Set(settings::BackFile, c.Edt_BackFile->text());
+    look.Set(settings::HolidayMarks, c.Chk_Holidays->isChecked());
+    look.Set(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
+    look.Set(settings::WeekNumbers, c.Chk_Weeks->isChecked());
+    FSettings.Write(look);
     hide();
     emit Closed();
 }
 
 void TSettingsPanel::Chk_AutoChange() { SetStartAtLogin(Controls().Chk_Auto->isChecked()); }
 
-void TSettingsPanel::Chk_TopChange() { SetStayOnTop(Controls().Chk_Top->isChecked()); }
+void TSettingsPanel::Chk_TopChange() { emit StayOnTopAsked(Controls().Chk_Top->isChecked()); }
 
 void TSettingsPanel::resizeEvent(QResizeEvent* event)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AlphaColor.h"
+#include "mainwindow/GridLook.h"
 #include "platform/Shape.h"
 
 #include <QString>
@@ -17,13 +18,14 @@ namespace almanova {
 class TCaptionSlider;
 class TColorComboBox;
 class TPanelPage;
-class TDateGrid;
 class TSettings;
 
 // R_Box: the panel under the calendar that tunes the calendar's look and three behaviours: start at
 // login, the weather and always on top. The look changes live while the panel is open and is stored
 // only by the save button, the one way to close it; the three behaviour boxes act and store at once.
-// The holiday marks and the week's first day belong to the look.
+// The holiday marks, the week's first day and the week numbers belong to the look. The panel edits a copy of the look
+// and hands it back whole (LookChanged); the weather and stay-on-top boxes show what their owners say
+// (ShowWeather, ShowStayOnTop) and a click only asks them for a change.
 class TSettingsPanel : public TShape {
     Q_OBJECT
 
@@ -34,18 +36,16 @@ public:
     static constexpr int LeastHeight = 60;
 
     // The settings must outlive the panel.
-    TSettingsPanel(const TSettings& settings, QWidget* parent);
+    TSettingsPanel(TSettings& settings, QWidget* parent);
 
-    // The month on display, whose look the panel tunes; null while there is none.
-    void SetGrid(TDateGrid* grid) { FGrid = grid; }
-    // Ticks "置顶" when the settings say so (which applies it and writes it back).
-    void LoadStayOnTop();
-    // Start at login (the first start registers the program unless it is a development build), the
-    // stored look into the grid, and the weather box.
-    void LoadSettings();
+    // Start at login: the first start registers the program unless it is a development build.
+    void LoadStartAtLogin();
+    // What the weather and stay-on-top boxes show.
+    void ShowWeather(bool on);
+    void ShowStayOnTop(bool onTop);
 
     // Opens the panel with its controls taken from what is shown.
-    void Menu_SetClick(qreal calendarOpacity);
+    void Menu_SetClick(qreal calendarOpacity, const TGridLook& look);
     // A slider moved: the look follows at once.
     void TB_TMDTracking();
     void TB_YFTracking();
@@ -59,7 +59,8 @@ public:
     // Chooses the background picture, or clears it ("X").
     void Edt_BackFileClick();
     void SpeedButton1Click();
-    // The holiday marks on or off, the week from Monday or from Sunday: the grid follows at once.
+    // The holiday marks on or off, the week from Monday or from Sunday, the week numbers on or off:
+    // the grid follows at once.
     void Chk_HolidaysChange();
     void Chk_MondayChange();
     void Chk_WeeksChange();
@@ -102,12 +103,12 @@ signals:
     void Closed();
     // The calendar's own opacity, 0 to 1, changed.
     void CalendarOpacityChanged(qreal opacity);
-    // A colour, text opacity or the background picture of the grid changed.
-    void LookChanged();
-    void StayOnTopChanged(bool onTop);
-    void WeatherChanged(bool on);
-    // The week-number column on or off: the window makes room for it.
-    void WeekNumbersChanged(bool on);
+    // A colour, text opacity, the background picture, the holiday marks, the first day or the week
+    // numbers changed.
+    void LookChanged(const almanova::TGridLook& look);
+    // The boxes were clicked: their owners are asked, and say what the boxes show.
+    void StayOnTopAsked(bool onTop);
+    void WeatherAsked(bool on);
 
 public:
     // The file-open dialog (no filter): the full path of the file picked, empty when cancelled.
@@ -119,27 +120,26 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetTextOpacity(float TDateGrid::*field, const TCaptionSlider& slider);
-    void SetTextColor(TAlphaColor TDateGrid::*field, const TColorComboBox& box);
+    void SetTextOpacity(float TGridLook::*field, const TCaptionSlider& slider);
+    void SetTextColor(TAlphaColor TGridLook::*field, const TColorComboBox& box);
     void SetBackFile(const QString& path);
     void BuildControls();
     void LayOutControls();
     // The three behaviour boxes keep their state here while the controls are not built.
     void ShowChecked(QCheckBox* TControls::*box, bool on);
-    void SetStayOnTop(bool onTop);
     void SetStartAtLogin(bool on);
     // Notes in the settings that start at login was set up; false when the file does not keep it.
     bool RecordAutoRunChosen();
     // "自启动" shows whether the entry is there.
     void ShowStartAtLogin();
-    void SetWeather(bool on);
 
-    const TSettings& FSettings;
-    TDateGrid* FGrid = nullptr;
+    TSettings& FSettings;
     std::unique_ptr<TControls> FControls;
-    bool FStayOnTop = false;
-    bool FStartAtLogin = false;
-    bool FWeather = false;
+    TGridLook FLook; // the look being edited, from the panel's opening on
+    // What the behaviour boxes show while they are not built.
+    bool FShowsStayOnTop = false;
+    bool FShowsStartAtLogin = false;
+    bool FShowsWeather = false;
 };
 
 } // namespace almanova

@@ -7,7 +7,7 @@
 
 namespace almanova {
 
-TWeatherFeed::TWeatherFeed(const TSettings& settings, TLog log, QObject* parent)
+TWeatherFeed::TWeatherFeed(TSettings& settings, TLog log, QObject* parent)
     : QObject(parent)
     , FSettings(settings)
     , FLog(std::move(log))
@@ -16,17 +16,22 @@ TWeatherFeed::TWeatherFeed(const TSettings& settings, TLog log, QObject* parent)
     SetRequestTimeout(TWeatherClient::DefaultTimeoutMs);
 }
 
-void TWeatherFeed::Chk_WeatherChange(bool on)
+void TWeatherFeed::Load()
 {
-    FOn = on;
-    // The weather shown stays until the month is rebuilt.
+    if (FSettings.Read(settings::Weather))
+        SetOn(true);
+}
+
+void TWeatherFeed::SetOn(bool on)
+{
+    FSettings.Write(settings::Weather, on);
     if (on) {
+        FOn = true;
         StartSoon();
     } else {
-        FTimer.stop();
-        FLast.clear();
-        FProblem.clear();
+        Stop();
     }
+    emit Switched(on);
 }
 
 void TWeatherFeed::CurrentMonthShown()
@@ -39,6 +44,7 @@ void TWeatherFeed::Stop()
 {
     FOn = false;
     FTimer.stop();
+    DropClient();
     FLast.clear();
     FProblem.clear();
 }
@@ -75,6 +81,8 @@ bool TWeatherFeed::RequestWeather(const QString& City)
 
 void TWeatherFeed::wHTTPRequestCompleted(const QString& page)
 {
+    if (!FOn)
+        return; // switched off meanwhile
     FProblem.clear();
     FLogged.clear();
     FLast = WeatherByDate(ParseWeatherEntries(page), CurrentDate());
@@ -104,11 +112,16 @@ bool TWeatherFeed::IsIdle() const { return !wHTTP || wHTTP->IsIdle(); }
 void TWeatherFeed::SetRequestTimeout(int timeoutMs)
 {
     FTimeoutMs = timeoutMs;
-    if (wHTTP) {
-        wHTTP->disconnect(this);
-        wHTTP->deleteLater();
-        wHTTP = nullptr;
-    }
+    DropClient();
+}
+
+void TWeatherFeed::DropClient()
+{
+    if (!wHTTP)
+        return;
+    wHTTP->disconnect(this);
+    wHTTP->deleteLater();
+    wHTTP = nullptr;
 }
 
 } // namespace almanova

@@ -18,9 +18,10 @@ struct TWeatherFailure;
 
 // The weather of today and the next days, fetched from the forecast page while the weather is on: a
 // second after it is switched on (or the current month is shown anew), then every three hours. Entry
-// k of the page is the weather of today + k. A request that brings no page is logged once for each kind
-// of failure until a page comes again, not at every retry, and its reason stands in for the weather of
-// the days the page would have given.
+// k of the page is the weather of today + k. The feed owns the switch and its setting ("Weather"):
+// whoever shows it asks the feed and follows Switched. A request that brings no page is logged once
+// for each kind of failure until a page comes again, not at every retry, and its reason stands in for
+// the weather of the days the page would have given.
 class TWeatherFeed : public QObject {
     Q_OBJECT
 
@@ -34,14 +35,20 @@ public:
 
     using TLog = std::function<void(const QString& line)>;
 
-    // The settings (for the weather host) must outlive the feed; log takes the lines about failures.
-    TWeatherFeed(const TSettings& settings, TLog log, QObject* parent);
+    // The settings (the switch and the weather host) must outlive the feed; log takes the lines about
+    // failures.
+    TWeatherFeed(TSettings& settings, TLog log, QObject* parent);
 
-    // The weather switched on or off. Switching off stops further requests.
-    void Chk_WeatherChange(bool on);
+    // Switches on when the settings say so.
+    void Load();
+    // Switches the weather on or off and stores it; off as Stop. The weather shown stays until the month
+    // is rebuilt.
+    void SetOn(bool on);
+    bool IsOn() const { return FOn; }
     // The current month is shown anew: with the weather on, it is fetched again a second later.
     void CurrentMonthShown();
-    // No further requests until switched on again.
+    // Off without storing it (the window closes): the request in flight is dropped, so its page never
+    // comes, and the last forecast is forgotten.
     void Stop();
     void Timer_WeatherTimer();
     // A forecast page has arrived.
@@ -66,14 +73,18 @@ public:
 signals:
     // The weather of the days the page gave, today first.
     void ForecastReceived(const TForecast& days);
+    // The switch was set (also to what it was).
+    void Switched(bool on);
 
 private:
     // Starts one request in the background; false when it could not start.
     bool RequestWeather(const QString& City);
     void StartSoon();
     void RequestFailed(const TWeatherFailure& failure);
+    // Drops the client and with it the request in flight; the next request makes a new one.
+    void DropClient();
 
-    const TSettings& FSettings;
+    TSettings& FSettings;
     TLog FLog;
     bool FOn = false;
     QTimer FTimer;

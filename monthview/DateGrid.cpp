@@ -7,14 +7,11 @@
 #include "core/Text.h"
 #include "monthview/Canvas.h"
 #include "monthview/DayText.h"
-#include "storage/Schema.h"
-#include "storage/SqlLiteDB.h"
 
 #include <QList>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace almanova {
 namespace {
@@ -38,9 +35,8 @@ QList<qint32> CellsWhere(const TAbmCellList& cells, Match match)
 }
 } // namespace
 
-TDateGrid::TDateGrid(TCanvas& C, TSqlLiteDB& Db)
+TDateGrid::TDateGrid(TCanvas& C)
     : CanvasX(C)
-    , FDb(Db)
 {
     Measure();
 }
@@ -145,15 +141,7 @@ void TDateGrid::Init(TDateTime CurDate)
         Cells.Append(cell);
     }
     LayOutCells();
-    FUserFestivals = QList<QStringList>(Cells.Count());
-    if (ReadsDatabase)
-        LoadMarks();
-}
-
-void TDateGrid::LoadMarks()
-{
-    LoadFestivals();
-    LoadMemos();
+    PutFestivals();
 }
 
 QString TDateGrid::DayTooltipAt(float X, float Y) const
@@ -173,24 +161,27 @@ QString TDateGrid::DaySpokenNameOf(qint32 i) const
     return DaySpokenName(cell, FUserFestivals.value(i), HolidayOf(cell));
 }
 
+void TDateGrid::SetFestivals(const QList<TFestivalRow>& festivals)
+{
+    FFestivals = festivals;
+    PutFestivals();
+}
+
 // Gregorian festivals ("0", month and day) count in today's year only, lunar ones (any other type,
 // lunar month and day) in every year; a later row overrides an earlier one on the same cell.
-void TDateGrid::LoadFestivals()
+void TDateGrid::PutFestivals()
 {
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, FestivalsSelect());
     const int year = CurrentDate().year();
     FUserFestivals = QList<QStringList>(Cells.Count());
     for (qint32 i = 0; i < Cells.Count(); ++i)
         Cells.SetCaption(i, QString());
-    for (; query && !query->Eof(); query->Next()) {
-        const TFestivalRule rule = FestivalRule(Trim(query->FieldByName(QStringLiteral("F_Type"))),
-                                                Trim(query->FieldByName(QStringLiteral("F_Date"))), year);
+    for (const TFestivalRow& festival : FFestivals) {
+        const TFestivalRule rule = FestivalRule(Trim(festival.Type), Trim(festival.MonthDay), year);
         const QList<qint32> matches
             = CellsWhere(Cells, [&rule](const AbmCell& cell) { return FallsOn(rule, cell.Date, cell.Name); });
         if (matches.isEmpty())
             continue;
-        const QString name = Trim(query->FieldByName(QStringLiteral("F_Name")));
+        const QString name = Trim(festival.Name);
         for (const qint32 i : matches) {
             Cells.SetCaption(i, name);
             FUserFestivals[i] << name;
@@ -198,15 +189,13 @@ void TDateGrid::LoadFestivals()
     }
 }
 
-void TDateGrid::LoadMemos()
+void TDateGrid::PutMemoMarks(const QList<TMemoMark>& memos)
 {
-    std::unique_ptr<TSqlQuery> query;
-    FDb.GetSQL(query, MonthMemosSelect(MonthKey(DateOf(Date))));
-    for (; query && !query->Eof(); query->Next()) {
-        const auto day = StrToDateTime(Trim(query->FieldByName(QStringLiteral("F_Date"))));
+    for (const TMemoMark& memo : memos) {
+        const auto day = StrToDateTime(Trim(memo.Day));
         if (!day)
             continue;
-        const QString id = Trim(query->FieldByName(QStringLiteral("F_ID")));
+        const QString id = Trim(memo.Id);
         for (const qint32 i : CellsWhere(Cells, [&day](const AbmCell& cell) { return cell.Date == *day; }))
             Cells.SetHint(i, id);
     }

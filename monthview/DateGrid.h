@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AlphaColor.h"
+#include "core/CalendarRows.h"
 #include "core/DateTime.h"
 #include "holidays/HolidayStore.h"
 #include "monthview/CellList.h"
@@ -15,30 +16,27 @@
 namespace almanova {
 
 class TCanvas;
-class TSqlLiteDB;
 
 // One month as a grid of 7 columns (Sunday or Monday first) and 7 rows (the weekday header, then six
 // week rows) on a drawing surface: the day cells with their festival, memo and holiday marks, and
-// their painting.
+// their painting. The memos and user festivals are handed in by the owner, as the database holds them.
 class TDateGrid {
 public:
-    // The geometry is taken from the surface's size now and kept. Neither the surface nor the
-    // database is owned; both must outlive the grid.
-    TDateGrid(TCanvas& C, TSqlLiteDB& Db);
+    // The geometry is taken from the surface's size now and kept. The surface is not owned and must
+    // outlive the grid.
+    explicit TDateGrid(TCanvas& C);
     TDateGrid(const TDateGrid&) = delete;
     TDateGrid& operator=(const TDateGrid&) = delete;
 
-    // Rebuilds the cells for the month holding CurDate: today selected when it lies in that month,
-    // user festivals as captions, memo days marked (while ReadsDatabase). A value that is no date
-    // changes nothing.
+    // Rebuilds the cells for the month holding CurDate: today selected when it lies in that month, the
+    // user festivals last set as captions, no memo marks (PutMemoMarks adds them). A value that is no
+    // date changes nothing.
     void Init(TDateTime CurDate);
-    // Puts the user festivals and memo marks into the cells of the month shown, leaving the rest as it is.
-    void LoadMarks();
-    // Puts the user festivals in again, after they changed: a cell no festival falls on any more loses its caption.
-    void LoadFestivals();
-    // False while the database is not yet open: the month is built without its marks, and nothing
-    // touches the database.
-    bool ReadsDatabase = true;
+    // Keeps the user festivals and puts them into the cells of the month shown (and of every later
+    // month): a cell no festival falls on any more loses its caption.
+    void SetFestivals(const QList<TFestivalRow>& festivals);
+    // Marks the memo days of the month shown; a memo of another day, or of no day, marks nothing.
+    void PutMemoMarks(const QList<TMemoMark>& memos);
 
     // Paints the whole month on the surface.
     void DrawGrid();
@@ -106,12 +104,12 @@ private:
     // Gives every cell its rectangle from its date: the week rows start at the first column.
     void LayOutCells();
     void PaintCell(const AbmCell& Cell, const QDate& today);
-    void LoadMemos();
+    void PutFestivals();
 
     // Every user festival name of each cell, in the order of the festival rows; Caption keeps the last.
     QList<QStringList> FUserFestivals;
+    QList<TFestivalRow> FFestivals;
     TCanvas& CanvasX;
-    TSqlLiteDB& FDb;
     qint32 iWidth = 0;
     qint32 iHeight = 0;
     qint32 iRows = 7;

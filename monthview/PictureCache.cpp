@@ -1,8 +1,8 @@
 #include "monthview/PictureCache.h"
 
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/RegularFile.h"
-#include "storage/SqlLiteDB.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ QImage TPictureCache::Load(const QString& path)
         reader.setDecideFormatFromContent(true);
         image = reader.read();
     } else {
-        TSqlLiteDB::wLog(QStringLiteral(" Err:[图片不能读取: %1: %2]").arg(path, problem), LogFileName);
+        WriteLog(QStringLiteral(" Err:[图片不能读取: %1: %2]").arg(path, problem), LogFileName);
     }
     // Premultiplied pixels are what the painter blends fastest.
     if (!image.isNull())

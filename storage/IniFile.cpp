@@ -1,10 +1,10 @@
 #include "storage/IniFile.h"
 
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/PrivateFile.h"
 #include "core/RegularFile.h"
 #include "core/Text.h"
-#include "storage/SqlLiteDB.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ void LogRefusal(const QString& fileName, const QString& problem)
             return;
         last = line;
     }
-    TSqlLiteDB::wLog(line, LogFileName);
+    WriteLog(line, LogFileName);
 }
 
 Content ReadContent(const QString& fileName)
@@ -192,28 +192,34 @@ QString ReadIni(const QString& Section, const QString& Key, const QString& FileN
 
 bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName)
 {
-    const QString section = Trim(OneLine(Section));
-    const QString key = Trim(OneLine(Key));
-    if (section.isEmpty() || key.isEmpty() || section.contains(u']') || key.contains(u'='))
-        return false;
+    return WriteIni(QVector<TIniValue>{{Section, Key, Value}}, FileName);
+}
 
+bool WriteIni(const QVector<TIniValue>& Values, const QString& FileName)
+{
     Content content = ReadContent(FileName);
     if (!content.Readable)
         return false; // rewriting a file we could not read would lose it
     QVector<Line>& lines = content.Lines;
     const QByteArray before = Join(lines);
-    const Location at = Find(lines, section, key);
-    if (at.Key >= 0) {
-        Line& line = lines[at.Key];
-        line.Text = KeyLineOf(line.Text)->Key + u'=' + OneLine(Value);
-        line.Bytes = line.Text.toUtf8();
-    } else if (at.Section >= 0) {
-        InsertLine(lines, at.SectionEnd, key + u'=' + OneLine(Value));
-    } else {
-        if (!lines.isEmpty() && !Trim(lines.back().Text).isEmpty())
-            InsertLine(lines, lines.size(), QString());
-        InsertLine(lines, lines.size(), u'[' + section + u']');
-        InsertLine(lines, lines.size(), key + u'=' + OneLine(Value));
+    for (const TIniValue& value : Values) {
+        const QString section = Trim(OneLine(value.Section));
+        const QString key = Trim(OneLine(value.Key));
+        if (section.isEmpty() || key.isEmpty() || section.contains(u']') || key.contains(u'='))
+            return false;
+        const Location at = Find(lines, section, key);
+        if (at.Key >= 0) {
+            Line& line = lines[at.Key];
+            line.Text = KeyLineOf(line.Text)->Key + u'=' + OneLine(value.Value);
+            line.Bytes = line.Text.toUtf8();
+        } else if (at.Section >= 0) {
+            InsertLine(lines, at.SectionEnd, key + u'=' + OneLine(value.Value));
+        } else {
+            if (!lines.isEmpty() && !Trim(lines.back().Text).isEmpty())
+                InsertLine(lines, lines.size(), QString());
+            InsertLine(lines, lines.size(), u'[' + section + u']');
+            InsertLine(lines, lines.size(), key + u'=' + OneLine(value.Value));
+        }
     }
     const QByteArray after = Join(lines);
     return after == before || ReplaceFile(FileName, after);

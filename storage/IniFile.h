@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace almanova {
@@ -20,5 +21,15 @@ std::optional<QString> FindIni(const QString& Section, const QString& Key, const
 // is private to its owner. Line breaks in the value become blanks, so a value can never add lines of
 // its own. False when the file could not be written; callers may ignore it.
 bool WriteIni(const QString& Section, const QString& Key, const QString& Value, const QString& FileName);
+
+struct TIniValue {
+    QString Section;
+    QString Key;
+    QString Value;
+};
+
+// The same for several values, in order, with one replacement of the file: either all of them are
+// written or, when one is invalid or the file cannot be written, none.
+bool WriteIni(const QVector<TIniValue>& Values, const QString& FileName);
 
 } // namespace almanova

@@ -31,24 +31,41 @@ const std::array<QString, 4>& CalendarIndexes()
     return indexes;
 }
 
-QString MonthMemosSelect(const QString& month)
+QString MonthMemosSelect()
 {
-    return QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='") + month
-        + QStringLiteral("' order by F_Date");
+    return QStringLiteral("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)=:month order by F_Date");
 }
 
-QString DayMemoSelect(const QString& day) { return QStringLiteral("select * from RJ_Table where F_Date='") + day + u'\''; }
-
-QString DayMemoLinesSelect(const QString& day)
+namespace {
+// A memo table and the column of its key: the day memos and the year plans are stored alike.
+QString MemoTable(TMemoKind kind)
 {
-    return QStringLiteral("select F_Memo from RJ_Table where F_Date='") + day + QStringLiteral("' order by F_ID");
+    return kind == TMemoKind::Day ? QStringLiteral("RJ_Table") : QStringLiteral("YearPlan_Table");
+}
+QString MemoKey(TMemoKind kind) { return kind == TMemoKind::Day ? QStringLiteral("F_Date") : QStringLiteral("F_Year"); }
+} // namespace
+
+// The oldest row first, should a key ever hold more than one.
+QString MemoSelect(TMemoKind kind)
+{
+    return QStringLiteral("select F_Memo from %1 where %2=:key order by F_ID").arg(MemoTable(kind), MemoKey(kind));
 }
 
-QString YearPlanSelect(const QString& year)
+QString FestivalsSelect() { return QStringLiteral("select F_ID,F_Name,F_Type,F_Date from JR_Table order by F_Date"); }
+
+QString MemoUpdate(TMemoKind kind)
 {
-    return QStringLiteral("select F_Memo from YearPlan_Table where F_Year='") + year + u'\'';
+    return QStringLiteral("update %1 Set F_Memo=:memo where %2=:key").arg(MemoTable(kind), MemoKey(kind));
 }
 
-QString FestivalsSelect() { return QStringLiteral("select F_Name,F_Type,F_Date from JR_Table order by F_Date"); }
+QString MemoDelete(TMemoKind kind)
+{
+    return QStringLiteral("delete from %1 where %2=:key").arg(MemoTable(kind), MemoKey(kind));
+}
+
+QString MemoInsert(TMemoKind kind)
+{
+    return QStringLiteral("INSERT INTO %1(F_Memo,%2) VALUES(:memo,:key)").arg(MemoTable(kind), MemoKey(kind));
+}
 
 } // namespace almanova

@@ -21,12 +21,17 @@ const std::array<TableDefinition, 4>& CalendarTables();
 // them at its next opening, on the database's thread.
 const std::array<QString, 4>& CalendarIndexes();
 
-// The selects the main thread runs, each answered through an index. The values are formatted by the
-// program itself ("YYYY-MM", "YYYY-MM-DD", "yyyy"), never typed by the user.
-QString MonthMemosSelect(const QString& month);
-QString DayMemoSelect(const QString& day);
-QString DayMemoLinesSelect(const QString& day);
-QString YearPlanSelect(const QString& year);
+enum class TMemoKind { Day, YearPlan };
+
+// The statements the main thread runs, their values bound: the memos of a month (":month", "YYYY-MM"),
+// a memo by its key (":key", "YYYY-MM-DD" for a day, "yyyy" for a year plan) and the festivals in date
+// order, each answered through an index; and a memo save's new row, change and removal, the last two
+// finding their row through the key's index.
+QString MonthMemosSelect();
+QString MemoSelect(TMemoKind kind);
 QString FestivalsSelect();
+QString MemoInsert(TMemoKind kind);
+QString MemoUpdate(TMemoKind kind);
+QString MemoDelete(TMemoKind kind);
 
 } // namespace almanova

@@ -13,9 +13,11 @@ QString TSettings::Raw(QStringView section, QStringView key) const
     return ReadIni(section.toString(), key.toString(), FFileName); // already trimmed
 }
 
-void TSettings::WriteRaw(QStringView section, QStringView key, const QString& value) const
+bool TSettings::Write(const TSettingsEdit& edit) { return WriteIni(edit.Values(), FFileName); }
+
+void TSettingsEdit::SetRaw(QStringView section, QStringView key, const QString& value)
 {
-    WriteIni(section.toString(), key.toString(), value, FFileName);
+    FValues.append({section.toString(), key.toString(), value});
 }
 
 bool TSettings::Read(const TFlagKey& key) const
@@ -54,25 +56,25 @@ QString TSettings::Read(const TSwitchTextKey& key) const
     return FindIni(key.Section.toString(), key.Key.toString(), FFileName).value_or(key.Default.toString());
 }
 
-void TSettings::Write(const TFlagKey& key, bool value) const
+void TSettingsEdit::Set(const TFlagKey& key, bool value)
 {
-    WriteRaw(key.Section, key.Key, value ? QStringLiteral("True") : QStringLiteral("False"));
+    SetRaw(key.Section, key.Key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void TSettings::Write(const TIntKey& key, int value) const { WriteRaw(key.Section, key.Key, QString::number(value)); }
+void TSettingsEdit::Set(const TIntKey& key, int value) { SetRaw(key.Section, key.Key, QString::number(value)); }
 
-void TSettings::Write(const TColorKey& key, TAlphaColor value) const
+void TSettingsEdit::Set(const TColorKey& key, TAlphaColor value)
 {
-    WriteRaw(key.Section, key.Key, AlphaColorToString(value));
+    SetRaw(key.Section, key.Key, AlphaColorToString(value));
 }
 
-void TSettings::Write(const TTenthsKey& key, double value) const { WriteRaw(key.Section, key.Key, FloatToStr(value)); }
+void TSettingsEdit::Set(const TTenthsKey& key, double value) { SetRaw(key.Section, key.Key, FloatToStr(value)); }
 
-void TSettings::Write(const TTextKey& key, const QString& value) const { WriteRaw(key.Section, key.Key, value); }
+void TSettingsEdit::Set(const TTextKey& key, const QString& value) { SetRaw(key.Section, key.Key, value); }
 
-void TSettings::Write(const TSwitchTextKey& key, const QString& value) const
+void TSettingsEdit::Set(const TSwitchTextKey& key, const QString& value)
 {
-    WriteRaw(key.Section, key.Key, value);
+    SetRaw(key.Section, key.Key, value);
 }
 
 } // namespace almanova

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/AlphaColor.h"
+#include "storage/IniFile.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace almanova {
@@ -66,6 +68,7 @@ inline constexpr QStringView TenthsSection = u"TMD";
 inline constexpr QStringView NotesWindowSection = u"Frm_Box";
 inline constexpr QStringView DatabaseSection = u"Database";
 inline constexpr QStringView HolidaySection = u"Holiday";
+inline constexpr QStringView NetSection = u"Net";
 
 // The main window: position, behaviour and the background picture of the calendar.
 inline constexpr TIntKey FormLeft{MainSection, u"FormLeft", std::nullopt}; // default: at the right screen edge
@@ -81,6 +84,8 @@ inline constexpr TFlagKey HolidayMarks{MainSection, u"Holidays", Qt::CaseSensiti
 inline constexpr TIntKey FirstDay{MainSection, u"FirstDay", 0};
 // The ISO week numbers in a column left of the days; the window is that much wider.
 inline constexpr TFlagKey WeekNumbers{MainSection, u"WeekNumbers", Qt::CaseSensitive, false};
+// The memo panel shows the day's 宜 and 忌 in a line under its title.
+inline constexpr TFlagKey AlmanacLine{MainSection, u"AlmanacLine", Qt::CaseSensitive, false};
 inline constexpr TTextKey WeatherHost{MainSection, u"WeatherHost", u"www.weather.com.cn"}; // "host[:port]"
 inline constexpr TTextKey BackFile{MainSection, u"BackFile", u""};                          // a picture's path
 
@@ -106,13 +111,36 @@ inline constexpr TIntKey NotesTop{NotesWindowSection, u"Top", std::nullopt};
 inline constexpr TSwitchTextKey HolidaySource{HolidaySection, u"Source",
                                               u"https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/"};
 
+// The proxy of every request ("http://host:port", "socks5h://host:port"); empty: the one http_proxy,
+// https_proxy and no_proxy in the environment name, if any.
+inline constexpr TTextKey Proxy{NetSection, u"Proxy", u""};
+
 // The database key; never logged or shown.
 inline constexpr QStringView DefaultDatabasePassword = u"382640";
 inline constexpr TTextKey DatabasePassword{DatabaseSection, u"Password", DefaultDatabasePassword};
 
 } // namespace settings
 
-// The settings file of one program directory, read and written key by key.
+// Values gathered for one write of the settings file, in the text forms earlier versions wrote.
+class TSettingsEdit {
+public:
+    void Set(const TFlagKey& key, bool value);
+    void Set(const TIntKey& key, int value);
+    void Set(const TColorKey& key, TAlphaColor value);
+    void Set(const TTenthsKey& key, double value);
+    void Set(const TTextKey& key, const QString& value);
+    void Set(const TSwitchTextKey& key, const QString& value);
+
+    const QVector<TIniValue>& Values() const { return FValues; }
+
+private:
+    void SetRaw(QStringView section, QStringView key, const QString& value);
+
+    QVector<TIniValue> FValues;
+};
+
+// The settings file of one program directory. Reads go to the file each time; a write replaces the file
+// once, with every value of the edit or, on failure, none.
 class TSettings {
 public:
     explicit TSettings(QString fileName)
@@ -129,16 +157,18 @@ public:
     QString Read(const TTextKey& key) const;
     QString Read(const TSwitchTextKey& key) const;
 
-    void Write(const TFlagKey& key, bool value) const;
-    void Write(const TIntKey& key, int value) const;
-    void Write(const TColorKey& key, TAlphaColor value) const;
-    void Write(const TTenthsKey& key, double value) const;
-    void Write(const TTextKey& key, const QString& value) const;
-    void Write(const TSwitchTextKey& key, const QString& value) const;
+    // False when the file could not be written; the old file then stays as it was.
+    bool Write(const TSettingsEdit& edit);
+    template <typename Key, typename Value>
+    bool Write(const Key& key, const Value& value)
+    {
+        TSettingsEdit edit;
+        edit.Set(key, value);
+        return Write(edit);
+    }
 
 private:
     QString Raw(QStringView section, QStringView key) const;
-    void WriteRaw(QStringView section, QStringView key, const QString& value) const;
 
     QString FFileName;
 };

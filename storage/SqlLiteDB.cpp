@@ -1,15 +1,13 @@
 #include "storage/SqlLiteDB.h"
 
-#include "core/AppPath.h"
-#include "core/Clock.h"
 #include "core/FilePlaces.h"
+#include "core/Log.h"
 #include "core/PrivateFile.h"
 #include "core/RegularFile.h"
 #include "storage/Schema.h"
 
 #include <QFile>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <thread>
@@ -167,7 +165,7 @@ bool ExecPlain(sqlite3* db, const char* sql)
 
 void LogError(const QString& error, const QString& statement)
 {
-    TSqlLiteDB::wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + statement,
+    WriteLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + statement,
                      LogFileName);
 }
 
@@ -345,7 +343,7 @@ Connection Connect(const QByteArray& file, const QByteArray& key, int flags, int
 // A database that cannot be opened, or that its check refused, is logged alike.
 void LogOpenFailure(const QString& problem)
 {
-    TSqlLiteDB::wLog(QStringLiteral(" Err:[创建或打开数据库错误:") + problem + u']', LogFileName);
+    WriteLog(QStringLiteral(" Err:[创建或打开数据库错误:") + problem + u']', LogFileName);
 }
 
 } // namespace
@@ -505,15 +503,6 @@ bool TSqlLiteDB::Writable()
     return FDConn != nullptr && !Refused();
 }
 
-bool TSqlLiteDB::wLog(const QString& sTxt, const QString& sFileName)
-{
-    const QString path = QFileInfo(sFileName).isAbsolute() ? sFileName : AppPath() + sFileName;
-    const QDateTime now = CurrentDateTime();
-    const QString line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + sTxt
-        + QStringLiteral("\r\n");
-    return AppendToFile(path, line.toUtf8());
-}
-
 bool TSqlLiteDB::ExistObject(const QString& sName, bool viewsOnly)
 {
     QString error;
@@ -604,16 +593,16 @@ bool TSqlLiteDB::DOSQLs(const QStringList& tSQL)
     QString lines;
     for (const QString& line : tSQL)
         lines += line + QStringLiteral("\r\n");
-    wLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, LogFileName);
+    WriteLog(QStringLiteral(" Err:[") + error + QStringLiteral("]\r\n") + lines, LogFileName);
     return false;
 }
 
-bool TSqlLiteDB::GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL)
+bool TSqlLiteDB::GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL, const QVariantList& AParams)
 {
     Q.reset(new TSqlQuery());
     QString error;
     StmtPtr stmt = Prepare(FDConn.get(), sSQL, error);
-    if (!stmt) {
+    if (!stmt || !Bind(stmt.get(), AParams, error)) {
         LogError(error, sSQL);
         return false;
     }

@@ -120,11 +120,6 @@ public:
     // it; what can still be read stays readable.
     void Refuse(const QString& problem);
 
-    // Appends "yyyy-mm-dd hh:nn:ss", two blanks, sTxt and CR LF to the log in UTF-8 (a new log is
-    // private to its owner). A relative name is taken from the program's directory, never the current
-    // one. Never throws; false when the line could not be written whole. Touches no QObject.
-    static bool wLog(const QString& sTxt, const QString& sFileName);
-
     // Name lookups, without regard to letter case.
     bool ExistTable(const QString& sTable);
     bool ExistView(const QString& sTable);
@@ -141,9 +136,9 @@ public:
     TDbFailure Write(const QString& ASQL, const QVariantList& AParams);
     // Runs the lines as one script of statements. True on success; false after a logged error.
     bool DOSQLs(const QStringList& tSQL);
-    // Opens a select; Q is always set and owned by the caller. Result: Q's end-of-data flag, or false
-    // after a logged error (Q then not active).
-    bool GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL);
+    // Opens a select with AParams bound in order to its parameters; Q is always set and owned by the
+    // caller. Result: Q's end-of-data flag, or false after a logged error (Q then not active).
+    bool GetSQL(std::unique_ptr<TSqlQuery>& Q, const QString& sSQL, const QVariantList& AParams = {});
     // Copies a select's whole result into Q. Result: Q's end-of-data flag; on error Q is reset and
     // the result is false after a logged error.
     bool GetQuery(std::unique_ptr<TMemTable>& Q, const QString& sSQL);

@@ -1,6 +1,6 @@
 #include "weather/WeatherClient.h"
 
-#include "net/HttpGet.h"
+#include "net/HttpCall.h"
 
 #include <QUrl>
 
@@ -111,8 +111,8 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
     limits.TimeoutMs = FTimeoutMs;
     limits.MaxHeaderBytes = MaxHeaderBytes;
     limits.MaxBodyBytes = MaxPageBytes;
-    auto* request = new THttpGet(url, headers, limits, this);
-    connect(request, &THttpGet::Finished, this, [this, request](const THttpResult& result) { Finish(request, result); });
+    auto* request = new THttpCall(url, headers, limits, this);
+    connect(request, &THttpCall::Finished, this, [this, request](const THttpResult& result) { Finish(request, result); });
     if (!request->Start()) {
         if (request->Refusal() == THttpRefusal::NoModule)
             FRefusal = {QStringLiteral("网络模块不能加载"), request->ModuleProblem()};
@@ -124,7 +124,7 @@ bool TWeatherClient::Request(const QString& hostAndPort, const QString& cityCode
     return true;
 }
 
-void TWeatherClient::Finish(THttpGet* request, const THttpResult& result)
+void TWeatherClient::Finish(THttpCall* request, const THttpResult& result)
 {
     FPending.erase(request);
     request->deleteLater();

@@ -11,7 +11,7 @@ namespace almanova {
 // and nothing else: no user part, path, query, fragment or blanks can ride along into the address.
 bool IsWeatherHost(const QString& hostAndPort);
 
-class THttpGet;
+class THttpCall;
 struct THttpResult;
 
 // Why a request brought no page. Reason says it in a few words, one text for each kind of failure (a
@@ -52,10 +52,10 @@ signals:
     void RequestFailed(const almanova::TWeatherFailure& failure);
 
 private:
-    void Finish(THttpGet* request, const THttpResult& result);
+    void Finish(THttpCall* request, const THttpResult& result);
 
     int FTimeoutMs;
-    std::set<THttpGet*> FPending;
+    std::set<THttpCall*> FPending;
     TWeatherFailure FRefusal;
 };
 

@@ -7,6 +7,7 @@
 #include "monthview/DateGrid.h"
 #include "storage/Settings.h"
 #include "storage/IniFile.h"
+#include "tests/support/Frm_ToolBarTest.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QElapsedTimer>
@@ -115,11 +116,11 @@ protected:
         Database.reset();
         return thread != std::thread::id() && !TForeignObjects::MadeOn(thread);
     }
-    QString Hint(int day) const { return Window->DateGrid()->Cells.Items.GetItem(day - 1).Hint; }
+    QString Hint(int day) const { return Inside(*Window).DateGrid()->Cells.Items.GetItem(day - 1).Hint; }
     void ClickDay(int day) const
     {
-        const TRectF r = Window->DateGrid()->Cells.Items.GetItem(day - 1).Rect;
-        QTest::mouseClick(Window->R_ToolBar, Qt::LeftButton, {},
+        const TRectF r = Inside(*Window).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+        QTest::mouseClick(Inside(*Window).R_ToolBar, Qt::LeftButton, {},
                           QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
     }
 
@@ -140,18 +141,18 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     // Nothing of the database runs before the month is painted; it is there at once, without the
     // marks the database holds.
     EXPECT_EQ(Database->ThreadId(), std::thread::id());
-    ASSERT_NE(Window->DateGrid(), nullptr);
-    const QImage painted = Window->R_ToolBar->grab().toImage();
+    ASSERT_NE(Inside(*Window).DateGrid(), nullptr);
+    const QImage painted = Inside(*Window).R_ToolBar->grab().toImage();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Database->ThreadId() != std::thread::id(); }, 5000));
     EXPECT_FALSE(Database->IsOpen());
     EXPECT_FALSE(Window->DatabaseOpen());
-    EXPECT_EQ(Window->DateGrid()->Cells.Count(), 31);
+    EXPECT_EQ(Inside(*Window).DateGrid()->Cells.Count(), 31);
     EXPECT_EQ(Hint(3), QString());
 
     // A click on a day before the database is open selects it and waits.
     ClickDay(3);
-    EXPECT_EQ(Window->DateGrid()->Cells.SelectIndex, 2);
-    EXPECT_TRUE(Window->R_Memo->isHidden());
+    EXPECT_EQ(Inside(*Window).DateGrid()->Cells.SelectIndex, 2);
+    EXPECT_TRUE(Inside(*Window).R_Memo->isHidden());
 
     Release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
@@ -159,10 +160,10 @@ TEST_F(DatabaseStartTest, MonthIsPaintedBeforeTheDatabaseOpensAndAClickWaitsForI
     EXPECT_FALSE(Hint(20).isEmpty());
     EXPECT_EQ(Hint(21), QString());
     // The click was not lost: its memo is open now.
-    EXPECT_TRUE(Window->R_Memo->isVisible());
-    EXPECT_EQ(Window->R_Memo->MemoMode(), QStringLiteral("EDIT"));
-    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
-    EXPECT_NE(Window->R_ToolBar->grab().toImage(), painted); // the stars came
+    EXPECT_TRUE(Inside(*Window).R_Memo->isVisible());
+    EXPECT_EQ(Inside(*Window).R_Memo->MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_TRUE(Inside(*Window).R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
+    EXPECT_NE(Inside(*Window).R_ToolBar->grab().toImage(), painted); // the stars came
     EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")), QByteArray());
 }
@@ -209,10 +210,10 @@ TEST_F(DatabaseStartTest, DamageFoundAfterTheFirstPaintRefusesWritesAndKeepsWhat
     EXPECT_FALSE(Hint(20).isEmpty()); // the month shows what can be read
     // Nothing more is written: the save is refused and says why.
     ClickDay(20);
-    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 0")));
-    Window->R_Memo->Edt_Memo->setPlainText(QStringLiteral("新的"));
-    Window->R_Memo->Btn_SaveMemoClick();
-    EXPECT_EQ(Window->R_Memo->Problem(), QString::fromUtf16(u"保存失败：数据库已损坏"));
+    EXPECT_TRUE(Inside(*Window).R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 0")));
+    Inside(*Window).R_Memo->Edt_Memo->setPlainText(QStringLiteral("新的"));
+    Inside(*Window).R_Memo->Btn_SaveMemoClick();
+    EXPECT_EQ(Inside(*Window).R_Memo->Problem(), QString::fromUtf16(u"保存失败：数据库已损坏"));
     EXPECT_TRUE(Finish());
     EXPECT_EQ(Dir.Read(QStringLiteral("myData.sdb")), bytes);
 }
@@ -228,20 +229,20 @@ TEST_F(DatabaseStartTest, ALockHeldPastTheDeadlineIsTriedAgainUntilItIsGone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Dir.Read(QStringLiteral("Log.txt")).isEmpty(); }, 15000));
     QTest::qWait(300);
     ClickDay(3);
-    ASSERT_TRUE(Window->R_Memo->isVisible());
-    EXPECT_EQ(Window->R_Memo->Problem(), TFrm_ToolBar::DatabaseLockedNotice.toString());
+    ASSERT_TRUE(Inside(*Window).R_Memo->isVisible());
+    EXPECT_EQ(Inside(*Window).R_Memo->Problem(), TFrm_ToolBar::DatabaseLockedNotice.toString());
     EXPECT_FALSE(Window->DatabaseOpen());
     EXPECT_EQ(Hint(3), QString());
-    Window->Btn_NextClick(); // a month click reads nothing meanwhile
-    Window->Btn_PreClick();
+    Inside(*Window).Btn_NextClick(); // a month click reads nothing meanwhile
+    Inside(*Window).Btn_PreClick();
 
     Release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window->DatabaseOpen(); }, 15000));
     EXPECT_TRUE(Database->Data().Db().Connected());
     EXPECT_FALSE(Hint(3).isEmpty());
-    EXPECT_EQ(Window->R_Memo->Problem(), QString());
-    EXPECT_EQ(Window->R_Memo->MemoMode(), QStringLiteral("EDIT"));
-    EXPECT_TRUE(Window->R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
+    EXPECT_EQ(Inside(*Window).R_Memo->Problem(), QString());
+    EXPECT_EQ(Inside(*Window).R_Memo->MemoMode(), QStringLiteral("EDIT"));
+    EXPECT_TRUE(Inside(*Window).R_Memo->Edt_Memo->toPlainText().startsWith(QStringLiteral("备忘 17")));
     // One line for the lock; none for the tries or the month clicks.
     EXPECT_EQ(Dir.Read(QStringLiteral("Log.txt")).count("\r\n"), 1);
     EXPECT_TRUE(Finish());

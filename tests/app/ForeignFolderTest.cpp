@@ -1,6 +1,7 @@
 // A settings and data folder that another user owns or can write to: another user may have left links
 // in it to the user's files. It is refused with a reason, and nothing is written in it or through it.
 #include "app/DataMain.h"
+#include "core/Log.h"
 #include "holidays/HolidayFeed.h"
 #include "holidays/HolidayStore.h"
 #include "storage/IniFile.h"
@@ -94,7 +95,7 @@ TEST(ForeignFolderTest, IsRefusedAndNothingIsWrittenInItOrThroughIt)
             EXPECT_FALSE(data.Db().DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
                                          {"memo", "2026-10-01"}));
             EXPECT_FALSE(WriteIni(QStringLiteral("Main"), QStringLiteral("FormLeft"), QStringLiteral("1"), data.IniFile()));
-            EXPECT_FALSE(TSqlLiteDB::wLog(QStringLiteral("a line"), LogFileName));
+            EXPECT_FALSE(WriteLog(QStringLiteral("a line"), LogFileName));
             EXPECT_FALSE(ApplyHolidayReply(places.Data, 2026,
                                            R"({"year": 2026, "papers": [], "days": [{"name": "国庆节", "date": "2026-10-01", "isOffDay": true}]})",
                                            {}));

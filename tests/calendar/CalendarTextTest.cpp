@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(QingMingFestival, CellTextCases,
         TTextCase{1900, 4, 5, "清明节"}, TTextCase{2100, 4, 5, "清明节"}, TTextCase{2051, 4, 5, "清明节"}),
     CaseName<TTextCase>);
 
+// The first day of a counted season shows its name after festivals and terms: 冬至 is also 一九's first
+// day.
+INSTANTIATE_TEST_SUITE_P(SeasonsFirstDays, CellTextCases,
+    ::testing::Values(TTextCase{2026, 7, 15, "初伏"}, TTextCase{2026, 7, 16, "初三"}, TTextCase{2026, 7, 25, "中伏"},
+        TTextCase{2026, 8, 14, "末伏"}, TTextCase{2026, 12, 22, "冬至"}, TTextCase{2026, 12, 31, "二九"},
+        TTextCase{2026, 6, 11, "入梅"}, TTextCase{2022, 7, 17, "出梅"}, TTextCase{2021, 8, 10, "末伏"}),
+    CaseName<TTextCase>);
+
 // 感恩节 is the fourth Thursday of November: the 22nd at the earliest, the 28th at the latest.
 INSTANTIATE_TEST_SUITE_P(Thanksgiving, CellTextCases,
     ::testing::Values(TTextCase{2026, 11, 26, "感恩节"}, TTextCase{2026, 11, 25, "十七"}, TTextCase{2018, 11, 22, "感恩节"},
@@ -88,10 +96,12 @@ INSTANTIATE_TEST_SUITE_P(SolarTerms, CellTextCases,
         TTextCase{1900, 1, 6, "小寒"}, TTextCase{2100, 12, 22, "冬至"}, TTextCase{2026, 12, 21, "十三"}),
     CaseName<TTextCase>);
 
+// 2019-12-31 and 2050-12-31 would show their day names but open 二九.
 INSTANTIATE_TEST_SUITE_P(MonthAndDayNames, CellTextCases,
     ::testing::Values(TTextCase{2019, 3, 7, "二月"}, TTextCase{2019, 11, 26, "冬月"}, TTextCase{2019, 12, 26, "腊月"},
         TTextCase{2020, 5, 23, "闰四"}, TTextCase{2033, 12, 22, "闰冬"}, TTextCase{2019, 4, 11, "初七"},
-        TTextCase{2019, 12, 31, "初六"}, TTextCase{2050, 12, 31, "十八"}),
+        TTextCase{2019, 12, 30, "初五"}, TTextCase{2019, 12, 31, "二九"}, TTextCase{2050, 12, 30, "十七"},
+        TTextCase{2050, 12, 31, "二九"}),
     CaseName<TTextCase>);
 
 // The months the official calendar starts a day later (1989) or earlier (2013) than the old table.
@@ -100,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(OfficialCalendar, CellTextCases,
         TTextCase{2013, 6, 12, "端午"}, TTextCase{2013, 6, 13, "初六"}),
     CaseName<TTextCase>);
 
+// 2100-12-31 opens both 腊月 and 二九: the season shows.
 INSTANTIATE_TEST_SUITE_P(OutsideTheTable, CellTextCases,
-    ::testing::Values(TTextCase{1900, 1, 1, "元旦"}, TTextCase{1900, 1, 2, "初二"}, TTextCase{2100, 12, 31, "腊月"},
+    ::testing::Values(TTextCase{1900, 1, 1, "元旦"}, TTextCase{1900, 1, 2, "初二"}, TTextCase{2100, 12, 31, "二九"},
         TTextCase{1899, 12, 31, ""}, TTextCase{2101, 1, 1, "元旦"}, TTextCase{2101, 1, 2, ""},
         TTextCase{2101, 12, 25, "圣诞节"}, TTextCase{1850, 10, 1, "国庆节"}, TTextCase{2101, 4, 5, ""}),
     CaseName<TTextCase>);

@@ -2,6 +2,7 @@
 
 #include "calendar/Lunar.h"
 
+#include "tests/calendar/AlmanacReference.h"
 #include "tests/support/TestValues.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,36 @@ TEST(SolarTermRange, EachTermOnceAYearInOrder)
         }
         ASSERT_EQ(expected, SolarTermCount) << year;
     }
+}
+
+// Every term's moment to the minute, as lunar-javascript gives it (the tables come from tyme4ts).
+TEST(SolarTermMoments, EveryTermAsTheReference)
+{
+    int terms = 0;
+    EXPECT_EQ(test::FailingDays([&terms](TDateTime date, const test::TReferenceDay& ref) {
+        const QString got = SolarTermMomentText(date);
+        // "冬至 12月22日 04:50" against the reference's "冬至 04:50".
+        const QString want = ref.Moment.isEmpty() ? QString()
+            : ref.Moment.left(2) + QStringLiteral(" %1月%2日 ").arg(DateOf(date).month()).arg(DateOf(date).day()) + ref.Moment.mid(3);
+        terms += want.isEmpty() ? 0 : 1;
+        EXPECT_EQ(test::Utf8(got), test::Utf8(want)) << test::Key(date);
+        return got == want;
+    }), 0);
+    EXPECT_EQ(terms, SolarTermCount * (LastLunarYear - FirstLunarYear + 1));
+}
+
+TEST(SolarTermMoments, TextAndLimits)
+{
+    EXPECT_EQ(test::Utf8(SolarTermMomentText(Day(2026, 12, 22) + 0.9)), "冬至 12月22日 04:50");
+    EXPECT_EQ(test::Utf8(SolarTermMomentText(Day(1900, 1, 6))), "小寒 1月6日 02:03");
+    EXPECT_TRUE(SolarTermMomentText(Day(2026, 12, 21)).isEmpty());
+    EXPECT_TRUE(SolarTermMomentText(Day(2101, 1, 5)).isEmpty());
+    EXPECT_TRUE(SolarTermMomentText(std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    EXPECT_EQ(SolarTermDay(1899, 0), 0);
+    EXPECT_EQ(SolarTermDay(2000, -1), 0);
+    EXPECT_EQ(SolarTermDay(2026, 23), 22);
+    EXPECT_EQ(SolarTermMinute(2101, 0), -1);
+    EXPECT_EQ(SolarTermMinute(2000, 24), -1);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "calendar/Lunar.h"
 #include "calendar/UserFestival.h"
 #include "core/Clock.h"
-#include "tests/monthview/GridFixture.h"
+#include "monthview/DateGrid.h"
+#include "storage/FestivalStore.h"
+#include "tests/monthview/RecordingCanvas.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/TestValues.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -33,11 +37,11 @@ struct TEvent {
     QJsonValue Rule;
 };
 
-class CalendarExportTest : public test::TGridFixture {
+class CalendarExportTest : public test::TDbFixture {
 protected:
     void SetUp() override
     {
-        TGridFixture::SetUp();
+        TDbFixture::SetUp();
         // A backslash, but not before "n": Debian's icalendar 4.0 reads an escaped backslash and an "n" as a
         // line break (libical writes it right).
         AddMemo(QStringLiteral("2019-05-07"), QString::fromUtf16(u"买菜, 牛奶; 鸡蛋\r\n下午三点：取件 C:\\备份\r\n\r\n末行"));
@@ -61,6 +65,11 @@ protected:
                              {"2019", QString::fromUtf16(u"读书, 跑步;\r\n存钱")}));
         ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into YearPlan_Table(F_Year,F_Memo) values(:year,:memo)"),
                              {"20x9", QStringLiteral("no such year")}));
+    }
+
+    void AddFestival(const QString& name, int type, const QString& monthDay)
+    {
+        ASSERT_TRUE(almanova::AddFestival(Db, name, monthDay, type));
     }
 
     void AddMemo(const QString& day, const QString& memo)
@@ -205,6 +214,9 @@ TEST_F(CalendarExportTest, LunarFestivalsFallExactlyOnTheDaysTheGridCaptions)
     for (const QString& name : {QString::fromUtf16(u"中秋"), QString::fromUtf16(u"腊月三十"), QString::fromUtf16(u"生日, 小明; 快乐")}) {
         SCOPED_TRACE(name.toStdString());
         QSet<QString> captioned;
+        test::TRecordingCanvas canvas;
+        TDateGrid Grid(canvas);
+        Grid.SetFestivals(Festivals(Db));
         for (int year = 2019; year <= LastExportYear; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 Grid.Init(Day(year, month, 1));
@@ -263,8 +275,7 @@ TEST_F(CalendarExportTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(Dir.Read(QStringLiteral("old.ics")), QByteArray("old"));
 
     // Without the program's module there is no writer: said, and the old file stays.
-    const test::TWithoutModuleEntry noModule(CalendarModuleEntry,
-                                             reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
+    const test::TWithoutModule noModule;
     result = ExportCalendar(Db, Dir.File(QStringLiteral("old.ics")));
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Error.contains(QLatin1String(ProgramModuleFile))) << result.Error.toStdString();

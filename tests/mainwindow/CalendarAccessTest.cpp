@@ -19,7 +19,7 @@ protected:
     {
     }
 
-    QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(Window->R_ToolBar); }
+    QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(Inside(*Window).R_ToolBar); }
 };
 
 TEST_F(CalendarAccessTest, TheGridIsATableOfNamedDays)
@@ -74,7 +74,7 @@ TEST_F(CalendarAccessTest, ANewMonthGivesNewCellsAndNames)
 {
     TFrm_ToolBar& window = Start();
     QAccessibleInterface* table = Table();
-    window.Btn_PreClick(); // September: 30 days
+    Inside(window).Btn_PreClick(); // September: 30 days
     EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("月历 2026年9月"));
     ASSERT_EQ(table->childCount(), 30);
     EXPECT_TRUE(table->child(24)->text(QAccessible::Name).startsWith(QStringLiteral("9月25日 星期五，农历八月十五，中秋")));
@@ -86,11 +86,11 @@ TEST_F(CalendarAccessTest, TheFocusedCellIsTheSelectedDay)
 {
     TFrm_ToolBar& window = Start();
     window.activateWindow();
-    window.R_ToolBar->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.R_ToolBar->hasFocus(); }));
+    Inside(window).R_ToolBar->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).R_ToolBar->hasFocus(); }));
     QAccessibleInterface* table = Table();
     EXPECT_EQ(table->focusChild(), table->child(7));
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Right);
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Right);
     EXPECT_EQ(table->focusChild(), table->child(8));
     EXPECT_TRUE(table->child(8)->state().focused);
     EXPECT_FALSE(table->child(7)->state().selected);
@@ -100,7 +100,7 @@ TEST_F(CalendarAccessTest, TheFocusedCellIsTheSelectedDay)
 TEST_F(CalendarAccessTest, EveryControlHasAName)
 {
     TFrm_ToolBar& window = Start();
-    window.Menu_SetClick();
+    Inside(window).Menu_SetClick();
     const auto unnamed = [&] {
         QStringList found;
         for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -113,11 +113,11 @@ TEST_F(CalendarAccessTest, EveryControlHasAName)
         return found;
     };
     EXPECT_EQ(unnamed().join(u' ').toStdString(), "");
-    window.R_Box->Btn_SaveClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.R_Box->isHidden(); }));
-    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(120, 120)); // the memo panel
+    Inside(window).R_Box->Btn_SaveClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).R_Box->isHidden(); }));
+    QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {}, QPoint(120, 120)); // the memo panel
     EXPECT_EQ(unnamed().join(u' ').toStdString(), "");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.Btn_Now)->text(QAccessible::Name), QStringLiteral("记事本"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Inside(window).Btn_Now)->text(QAccessible::Name), QStringLiteral("记事本"));
 }
 
 } // namespace

@@ -24,17 +24,17 @@ namespace {
 
 using test::TMainWindowFixture;
 
-QString ShownMonth(const TFrm_ToolBar& window) { return MonthKey(DateOf(window.DateGrid()->Date)); }
+QString ShownMonth(TFrm_ToolBar& window) { return MonthKey(DateOf(Inside(window).DateGrid()->Date)); }
 
-QString SelectedDay(const TFrm_ToolBar& window)
+QString SelectedDay(TFrm_ToolBar& window)
 {
-    const TAbmCellList& cells = window.DateGrid()->Cells;
+    const TAbmCellList& cells = Inside(window).DateGrid()->Cells;
     return cells.SelectIndex < 0 ? QString() : DayKey(DateOf(cells.Items.GetItem(cells.SelectIndex).Date));
 }
 
-QRect CellArea(const TFrm_ToolBar& window, int day)
+QRect CellArea(TFrm_ToolBar& window, int day)
 {
-    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    const TRectF r = Inside(window).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
     return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).toRect();
 }
 
@@ -76,15 +76,15 @@ class CalendarKeysTest : public TMainWindowFixture {};
 TEST_F(CalendarKeysTest, TheCalendarTakesTheFocusOnlyWhenClicked)
 {
     TFrm_ToolBar& window = Start();
-    EXPECT_EQ(window.R_ToolBar->focusPolicy(), Qt::ClickFocus);
-    EXPECT_FALSE(window.R_ToolBar->hasFocus());
+    EXPECT_EQ(Inside(window).R_ToolBar->focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(Inside(window).R_ToolBar->hasFocus());
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(CalendarKeysTest, ArrowsAndPagesMoveTheSelectionAcrossMonths)
 {
     TFrm_ToolBar& window = Start(); // today 2019-12-15
-    QWidget& calendar = *window.R_ToolBar;
+    QWidget& calendar = *Inside(window).R_ToolBar;
     const struct {
         int Key;
         Qt::KeyboardModifiers Modifiers;
@@ -104,35 +104,35 @@ TEST_F(CalendarKeysTest, ArrowsAndPagesMoveTheSelectionAcrossMonths)
         EXPECT_EQ(SelectedDay(window), step.Day);
         EXPECT_EQ(ShownMonth(window), step.Day.left(7));
     }
-    EXPECT_TRUE(window.R_Memo->isHidden()); // moving never opens the memo
+    EXPECT_TRUE(Inside(window).R_Memo->isHidden()); // moving never opens the memo
 }
 
 TEST_F(CalendarKeysTest, FromAMonthWithoutSelectionTheKeysStartAtItsFirstDay)
 {
     TFrm_ToolBar& window = Start();
-    window.Btn_NextClick();
-    ASSERT_EQ(window.DateGrid()->Cells.SelectIndex, -1);
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Right);
+    Inside(window).Btn_NextClick();
+    ASSERT_EQ(Inside(window).DateGrid()->Cells.SelectIndex, -1);
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Right);
     EXPECT_EQ(SelectedDay(window), QStringLiteral("2020-01-02"));
 }
 
 TEST_F(CalendarKeysTest, EnterOpensTheDaysMemoAndEscapeClosesThePanel)
 {
     TFrm_ToolBar& window = Start();
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Left);
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Return);
-    ASSERT_TRUE(window.R_Memo->isVisible());
-    EXPECT_TRUE(window.R_Memo->Txt_Title->text().startsWith(QStringLiteral("2019-12-14")));
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.R_Memo->isHidden(); }));
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Left);
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Return);
+    ASSERT_TRUE(Inside(window).R_Memo->isVisible());
+    EXPECT_TRUE(Inside(window).R_Memo->Txt_Title->text().startsWith(QStringLiteral("2019-12-14")));
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Inside(window).R_Memo->isHidden(); }));
 
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Space);
-    EXPECT_TRUE(window.R_Memo->isVisible());
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Space);
+    EXPECT_TRUE(Inside(window).R_Memo->isVisible());
 
-    window.Menu_SetClick();
-    ASSERT_TRUE(window.R_Box->isVisible());
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.R_Box->isHidden(); }));
+    Inside(window).Menu_SetClick();
+    ASSERT_TRUE(Inside(window).R_Box->isVisible());
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Inside(window).R_Box->isHidden(); }));
 }
 
 // The context menu by keyboard, and each of its entries reached with the arrows from the top.
@@ -140,8 +140,8 @@ TEST_F(CalendarKeysTest, TheMenuKeyOpensTheContextMenu)
 {
     TFrm_ToolBar& window = Start();
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
-        QTest::keyClick(window.R_ToolBar, key, modifiers);
-        QMenu* menu = window.PopupMenu1();
+        QTest::keyClick(Inside(window).R_ToolBar, key, modifiers);
+        QMenu* menu = Inside(window).PopupMenu1();
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
         QStringList reached;
         for (int i = 0; i < 6; ++i) {
@@ -170,8 +170,8 @@ QList<QWidget*> TabChain(QWidget& panel, QWidget& first)
 TEST_F(CalendarKeysTest, ThePanelsAreWalkedByKeyboardAlone)
 {
     TFrm_ToolBar& window = Start();
-    TMemoPanel& memo = *window.R_Memo;
-    QTest::keyClick(window.R_ToolBar, Qt::Key_Return);
+    TMemoPanel& memo = *Inside(window).R_Memo;
+    QTest::keyClick(Inside(window).R_ToolBar, Qt::Key_Return);
     ASSERT_TRUE(memo.isVisible());
     EXPECT_EQ(TabChain(memo, *memo.Edt_Memo),
               (QList<QWidget*>{memo.Edt_Memo, memo.Btn_SaveMemo, memo.Btn_YearPlan, memo.Btn_Close}));
@@ -181,8 +181,8 @@ TEST_F(CalendarKeysTest, ThePanelsAreWalkedByKeyboardAlone)
     QTest::keyClick(memo.Edt_Memo, Qt::Key_Escape); // the editor leaves Escape to the panel
     EXPECT_TRUE(QTest::qWaitFor([&] { return memo.isHidden(); }));
 
-    window.Menu_SetClick();
-    TSettingsPanel& box = *window.R_Box;
+    Inside(window).Menu_SetClick();
+    TSettingsPanel& box = *Inside(window).R_Box;
     const TSettingsPanel::TControls& c = box.Controls();
     const QList<QWidget*> chain = TabChain(box, *c.Btn_Save);
     for (QWidget* control : std::initializer_list<QWidget*>{c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL, c.Cmb_XQ, c.Cmb_YF, c.Cmb_GL,
@@ -199,21 +199,21 @@ TEST_F(CalendarKeysTest, ThePanelsAreWalkedByKeyboardAlone)
 TEST_F(CalendarKeysTest, TheWheelStepsTheMonthANotchAtATime)
 {
     TFrm_ToolBar& window = Start();
-    Wheel(*window.R_ToolBar, -120);
+    Wheel(*Inside(window).R_ToolBar, -120);
     EXPECT_EQ(ShownMonth(window), QStringLiteral("2020-01"));
-    Wheel(*window.R_ToolBar, 240);
+    Wheel(*Inside(window).R_ToolBar, 240);
     EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-11"));
     // A fine wheel's small steps add up to one notch.
-    Wheel(*window.R_ToolBar, -60);
+    Wheel(*Inside(window).R_ToolBar, -60);
     EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-11"));
-    Wheel(*window.R_ToolBar, -60);
+    Wheel(*Inside(window).R_ToolBar, -60);
     EXPECT_EQ(ShownMonth(window), QStringLiteral("2019-12"));
 }
 
 TEST_F(CalendarKeysTest, AFocusMarkShowsWhereTheKeyboardStands)
 {
     TFrm_ToolBar& window = Start();
-    QWidget& calendar = *window.R_ToolBar;
+    QWidget& calendar = *Inside(window).R_ToolBar;
     const QRect cell = CellArea(window, 15);
     const QImage before = calendar.grab(cell).toImage();
     window.activateWindow();

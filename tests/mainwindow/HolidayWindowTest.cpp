@@ -35,7 +35,7 @@ protected:
     // Red badge pixels in the top-left corner of the day's cell of the month on display.
     int RedCorner(int day) const
     {
-        const QImage image = Window->R_ToolBar->grab().toImage();
+        const QImage image = Inside(*Window).R_ToolBar->grab().toImage();
         return BadgeCornerPixels(image, Cells().Items.GetItem(day - 1).Rect, image.devicePixelRatio(), IsBadgeRed);
     }
     QStringList BarTexts() const
@@ -57,8 +57,8 @@ TEST_F(HolidayWindowTest, TheHolidayBarComesAfterTheWeather)
     EXPECT_EQ(BarTexts(), (QStringList{"晴", "今天 国庆节 放假", "纪念日"}));
 
     // With the marks off, the bar goes too.
-    Window->R_Box->Menu_SetClick(0.2);
-    Window->R_Box->Controls().Chk_Holidays->setChecked(false);
+    Inside(*Window).Menu_SetClick();
+    Inside(*Window).R_Box->Controls().Chk_Holidays->setChecked(false);
     Bars().ShowReminders(1);
     EXPECT_EQ(BarTexts(), (QStringList{"晴", "纪念日"}));
 }
@@ -81,8 +81,8 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
 {
     ASSERT_FALSE(InstallSongFont().isEmpty());
     TFrm_ToolBar& window = Start();
-    TSettingsPanel& box = *window.R_Box;
-    window.Menu_SetClick();
+    TSettingsPanel& box = *Inside(window).R_Box;
+    Inside(window).Menu_SetClick();
     EXPECT_TRUE(box.Controls().Chk_Holidays->isChecked());
     EXPECT_FALSE(box.Controls().Chk_Monday->isChecked());
     EXPECT_GT(RedCorner(5), 15);
@@ -90,7 +90,7 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
     QTest::mouseClick(box.Controls().Chk_Holidays, Qt::LeftButton);
     EXPECT_LT(RedCorner(5), 5);
     QTest::mouseClick(box.Controls().Chk_Monday, Qt::LeftButton);
-    EXPECT_EQ(window.DateGrid()->FirstDay(), 1);
+    EXPECT_EQ(Inside(window).DateGrid()->FirstDay(), 1);
     EXPECT_EQ(Ini("Main", "Holidays"), QString());  // nothing stored before the save
     QTest::mouseClick(box.Controls().Btn_Save, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Holidays"), QStringLiteral("False"));
@@ -98,11 +98,11 @@ TEST_F(HolidayWindowTest, TheSettingsBoxesActAtOnceAndAreStoredBySave)
 
     Quit();
     TFrm_ToolBar& again = Start();
-    EXPECT_FALSE(again.DateGrid()->ShowHolidays);
-    EXPECT_EQ(again.DateGrid()->FirstDay(), 1);
-    again.Menu_SetClick();
-    EXPECT_FALSE(again.R_Box->Controls().Chk_Holidays->isChecked());
-    EXPECT_TRUE(again.R_Box->Controls().Chk_Monday->isChecked());
+    EXPECT_FALSE(Inside(again).DateGrid()->ShowHolidays);
+    EXPECT_EQ(Inside(again).DateGrid()->FirstDay(), 1);
+    Inside(again).Menu_SetClick();
+    EXPECT_FALSE(Inside(again).R_Box->Controls().Chk_Holidays->isChecked());
+    EXPECT_TRUE(Inside(again).R_Box->Controls().Chk_Monday->isChecked());
 }
 
 // With Monday first, the first column is Monday: a press there opens that Monday's memo.
@@ -112,7 +112,7 @@ TEST_F(HolidayWindowTest, WithMondayFirstAPressInTheFirstColumnOpensThatMonday)
     ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into RJ_Table(F_Memo,F_Date) values(:memo,:date)"),
                          {QStringLiteral("周一的记事"), QStringLiteral("2026-10-12")}));
     TFrm_ToolBar& window = Start();
-    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, GridPoint(0, 3));  // third week, Monday 12 October
+    QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {}, GridPoint(0, 3));  // third week, Monday 12 October
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_TRUE(Panel().Txt_Title->text().startsWith(QStringLiteral("2026-10-12"))) << Panel().Txt_Title->text().toStdString();
     EXPECT_EQ(Editor(), QStringLiteral("周一的记事"));
@@ -140,18 +140,18 @@ TEST_F(NextYearFile, AppearsAfterTheNextDailyFetch)
     SetIni("Holiday", "Source", QStringLiteral("http://%1/h/").arg(Server.HostAndPort()));
     TFrm_ToolBar& window = Start();
     // The first check goes out once the calendar is painted: 2026 and 2027, neither there yet.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 2 && window.Holidays->IsIdle(); }, 5000));
-    EXPECT_TRUE(window.Holidays->Timer_Holiday().isActive());
-    QTest::mouseClick(window.Btn_Next, Qt::LeftButton);
-    ASSERT_EQ(MonthKey(DateOf(window.DateGrid()->Date)), QStringLiteral("2027-01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 2 && Inside(window).Holidays->IsIdle(); }, 5000));
+    EXPECT_TRUE(Inside(window).Holidays->Timer_Holiday().isActive());
+    QTest::mouseClick(Inside(window).Btn_Next, Qt::LeftButton);
+    ASSERT_EQ(MonthKey(DateOf(Inside(window).DateGrid()->Date)), QStringLiteral("2027-01"));
     EXPECT_LT(RedCorner(1), 5);
 
     Published = true;
     SetClock(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
-    window.Holidays->Timer_HolidayTimer();  // the daily tick
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 4 && window.Holidays->IsIdle(); }, 5000));
+    Inside(window).Holidays->Timer_HolidayTimer();  // the daily tick
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 4 && Inside(window).Holidays->IsIdle(); }, 5000));
     EXPECT_GT(RedCorner(1), 15);
-    const QString tooltip = window.DateGrid()->DayTooltipAt(Cells().Items.GetItem(0).Rect.Left + 17,
+    const QString tooltip = Inside(window).DateGrid()->DayTooltipAt(Cells().Items.GetItem(0).Rect.Left + 17,
                                                             Cells().Items.GetItem(0).Rect.Top + 17);
     EXPECT_TRUE(tooltip.contains(QStringLiteral("元旦 放假"))) << tooltip.toStdString();
     EXPECT_TRUE(QFile::exists(Dir.File(QStringLiteral("holidays/2027.json"))));

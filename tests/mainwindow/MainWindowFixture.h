@@ -6,6 +6,7 @@
 #include "storage/IniFile.h"
 #include "storage/SqlLiteDB.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/Frm_ToolBarTest.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -58,7 +59,7 @@ protected:
     // Closes it as "退出" does.
     void Quit()
     {
-        Window->Menu_CloseClick();
+        Inside(*Window).Menu_CloseClick();
         Window.reset();
     }
 

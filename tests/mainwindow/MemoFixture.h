@@ -22,18 +22,18 @@ protected:
     {
     }
 
-    TMemoPanel& Panel() const { return *Window->R_Memo; }
-    TReminderBars& Bars() const { return *Window->Reminders; }
-    TAbmCellList& Cells() const { return Window->DateGrid()->Cells; }
+    TMemoPanel& Panel() const { return *Inside(*Window).R_Memo; }
+    TReminderBars& Bars() const { return *Inside(*Window).Reminders; }
+    TAbmCellList& Cells() const { return Inside(*Window).DateGrid()->Cells; }
 
     // A press and release on the day's cell of the month on display.
     void ClickDay(int day) const
     {
         const TRectF r = Cells().Items.GetItem(day - 1).Rect;
-        QTest::mouseClick(Window->R_ToolBar, Qt::LeftButton, {},
+        QTest::mouseClick(Inside(*Window).R_ToolBar, Qt::LeftButton, {},
                           QPoint(qRound((r.Left + r.Right) / 2), qRound((r.Top + r.Bottom) / 2)));
     }
-    void ShowMonth(int year, int month) const { Window->RefreshMonth(EncodeDate(QDate(year, month, 1))); }
+    void ShowMonth(int year, int month) const { Inside(*Window).RefreshMonth(EncodeDate(QDate(year, month, 1))); }
 
     void Type(const QString& text) const { Panel().Edt_Memo->setPlainText(text); }
     QString Editor() const { return Panel().Edt_Memo->toPlainText(); }

@@ -148,7 +148,7 @@ TEST_F(MemoPanelTest, BlankMemoCountsAsEmpty)
     for (const QString& blank : blanks) {
         ASSERT_TRUE(Db.DOSQL(QStringLiteral("delete from RJ_Table"), {}));
         StoreMemo("2019-12-20", QStringLiteral("旧的"));
-        Window->RefreshMonth(Now()); // the mark of the stored memo
+        Inside(*Window).RefreshMonth(Now()); // the mark of the stored memo
         ClickDay(20);
         ASSERT_EQ(Panel().MemoMode(), QStringLiteral("EDIT"));
         Type(blank);
@@ -230,7 +230,7 @@ TEST_F(MemoPanelTest, YearPlanIsThatOfTheDisplayedYear)
     StorePlan("2020", QStringLiteral("plan 2020"));
     Start();
     ClickDay(20);
-    Window->Btn_NextClick(); // January 2020
+    Inside(*Window).Btn_NextClick(); // January 2020
     Panel().Btn_YearPlanClick();
     EXPECT_EQ(Editor(), QStringLiteral("plan 2020"));
     Type(QStringLiteral("new 2020"));
@@ -272,7 +272,7 @@ TEST_F(MemoPanelTest, SaveAfterMovingToAnotherMonthGoesToTheDayLoaded)
     Start();
     ShowMonth(2019, 5);
     ClickDay(7);
-    Window->Btn_NextClick(); // June 2019
+    Inside(*Window).Btn_NextClick(); // June 2019
     Type(QStringLiteral("改过"));
     Save();
     EXPECT_EQ(MemoDays(), QStringList{QStringLiteral("2019-05-07")});
@@ -283,16 +283,16 @@ TEST_F(MemoPanelTest, SaveAfterMovingToAnotherMonthGoesToTheDayLoaded)
     Type(QString());
     Save();
     EXPECT_EQ(MemoDays(), QStringList());
-    Window->Btn_PreClick();
+    Inside(*Window).Btn_PreClick();
     EXPECT_EQ(Hint(7), QString());
 
     // A day without a memo: the insert goes to that day too, and its mark is set while it is shown.
     ClickDay(8);
-    Window->Btn_NextClick();
+    Inside(*Window).Btn_NextClick();
     Type(QStringLiteral("八日"));
     Save();
     EXPECT_EQ(MemoDays(), QStringList{QStringLiteral("2019-05-08")});
-    Window->Btn_PreClick();
+    Inside(*Window).Btn_PreClick();
     Type(QStringLiteral("八日二"));
     Save();
     EXPECT_EQ(Memos("2019-05-08"), QStringList{QStringLiteral("八日二")});
@@ -304,7 +304,7 @@ TEST_F(MemoPanelTest, YearPlanSaveAfterMovingToAnotherYearGoesToTheYearLoaded)
     Start();
     ClickDay(20);
     Panel().Btn_YearPlanClick();
-    Window->Btn_NextClick(); // January 2020
+    Inside(*Window).Btn_NextClick(); // January 2020
     Type(QStringLiteral("2019 的计划"));
     Save();
     EXPECT_EQ(PlanYears(), QStringList{QStringLiteral("2019")});
@@ -484,7 +484,7 @@ TEST_F(MemoPanelAloneTest, TellsOpeningSavingAndClosing)
     QWidget parent;
     TMemoPanel panel(Db, &parent);
     panel.resize(274, TMemoPanel::PanelHeight); // as wide as under the calendar
-    QSignalSpy opened(&panel, &TMemoPanel::Opened), changed(&panel, &TMemoPanel::CalendarChanged),
+    QSignalSpy opened(&panel, &TMemoPanel::Opened), changed(&panel, &TMemoPanel::MemoMarkChanged),
         closed(&panel, &TMemoPanel::Closed), pressed(&panel, &TMemoPanel::TitlePressed);
     parent.show();
     panel.OpenDayMemo(QStringLiteral("2020-01-02"), QStringLiteral("2020-01-02 初八"));
@@ -492,11 +492,17 @@ TEST_F(MemoPanelAloneTest, TellsOpeningSavingAndClosing)
     EXPECT_EQ(panel.Txt_Title->text(), QStringLiteral("2020-01-02 初八"));
     panel.Edt_Memo->setPlainText(QStringLiteral("看书"));
     QTest::mouseClick(panel.Btn_SaveMemo, Qt::LeftButton);
-    EXPECT_EQ(changed.size(), 1);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0], (QVariantList{QDate(2020, 1, 2), true})); // the day's mark is asked for
     EXPECT_EQ(Column(QStringLiteral("select F_Memo from RJ_Table where F_Date='2020-01-02'"), QStringLiteral("F_Memo")),
               QStringList{QStringLiteral("看书")});
+    panel.Edt_Memo->clear();
+    QTest::mouseClick(panel.Btn_SaveMemo, Qt::LeftButton);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1], (QVariantList{QDate(2020, 1, 2), false}));
     QTest::mousePress(panel.Txt_Title, Qt::LeftButton);
-    EXPECT_EQ(pressed.size(), 1);
+    ASSERT_EQ(pressed.size(), 1);
+    EXPECT_EQ(pressed[0][0].value<QWidget*>(), panel.Txt_Title); // the window is dragged by it
     QTest::mouseClick(panel.Btn_Close, Qt::LeftButton);
     EXPECT_EQ(closed.size(), 1);
     EXPECT_TRUE(panel.isHidden());
@@ -554,7 +560,7 @@ TEST(MemoPanelWithoutDatabase, SaysSoAndSavesNothing)
     QWidget parent;
     TMemoPanel panel(closed, &parent);
     panel.resize(274, TMemoPanel::PanelHeight);
-    QSignalSpy changed(&panel, &TMemoPanel::CalendarChanged);
+    QSignalSpy changed(&panel, &TMemoPanel::MemoMarkChanged);
     parent.show();
     panel.OpenDayMemo(QStringLiteral("2020-01-02"), QStringLiteral("2020-01-02 初八"));
     const QString said = QStringLiteral("没有数据库：备忘不能保存");

@@ -137,7 +137,7 @@ protected:
     void PassMidnight()
     {
         SetClock(At(2020, 1, 1, 0, 0));
-        Window->Day->CheckDay();
+        Inside(*Window).Day->CheckDay();
     }
     QStringList BarTexts() const
     {
@@ -160,15 +160,15 @@ TEST_F(Midnight, TodayMovesWithItsMemoBarsIntoTheNewMonth)
     StoreMemo(QStringLiteral("2019-12-31"), QStringLiteral("旧年最后一天"));
     StoreMemo(QStringLiteral("2020-01-01"), QStringLiteral("新年第一天"));
     TFrm_ToolBar& window = Start();
-    EXPECT_EQ(window.Day->Timer_Day().interval(), 1000);
+    EXPECT_EQ(Inside(window).Day->Timer_Day().interval(), 1000);
     Bars().Timer_MsgTimer();
     ASSERT_EQ(BarTexts(), QStringList{"旧年最后一天"});
 
     PassMidnight();
-    EXPECT_EQ(MonthKey(DateOf(window.DateGrid()->Date)), QStringLiteral("2020-01"));
+    EXPECT_EQ(MonthKey(DateOf(Inside(window).DateGrid()->Date)), QStringLiteral("2020-01"));
     EXPECT_EQ(Cells().SelectIndex, 0);
     EXPECT_FALSE(Hint(1).isEmpty());
-    const QImage image = window.R_ToolBar->grab().toImage();
+    const QImage image = Inside(window).R_ToolBar->grab().toImage();
     EXPECT_NE(DiscPixel(image, 1), DiscPixel(image, 2)); // the disc is on the 1st, not on the 2nd
     const QStringList bars{"今天 元旦 放假", "新年第一天"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return BarTexts() == bars; }, 5000)) << BarTexts().join(u'|').toStdString();
@@ -192,10 +192,10 @@ TEST_F(Midnight, AMonthBrowsedToStays)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.After.toStdString());
         SetClock(At(2019, 12, 31, 23, 59, 59));
-        window.Day->Start();
+        Inside(window).Day->Start();
         ShowMonth(c.Shown.year(), c.Shown.month());
         PassMidnight();
-        EXPECT_EQ(MonthKey(DateOf(window.DateGrid()->Date)), c.After);
+        EXPECT_EQ(MonthKey(DateOf(Inside(window).DateGrid()->Date)), c.After);
         EXPECT_EQ(Cells().SelectIndex, c.Selected);
     }
 }
@@ -207,15 +207,15 @@ TEST_F(Midnight, TheWeatherDaysMoveAndAreFetchedAgain)
     SetIni("Main", "Weather", "True");
     SetIni("Main", "WeatherHost", "127.0.0.1:9");
     TFrm_ToolBar& window = Start();
-    window.Weather->wHTTPRequestCompleted(test::ForecastPage());
-    window.Weather->Timer_WeatherTimer(); // the request that brought it, now three hours from the next
-    ASSERT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
+    Inside(window).Weather->wHTTPRequestCompleted(test::ForecastPage());
+    Inside(window).Weather->Timer_WeatherTimer(); // the request that brought it, now three hours from the next
+    ASSERT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
     EXPECT_EQ(Cells().Items.GetItem(30).Weather, test::ForecastEntries()[0]);
 
     PassMidnight();
     EXPECT_EQ(Cells().Items.GetItem(0).Weather, test::ForecastEntries()[1]);
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive());
+    EXPECT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
 }
 
 // The new year's next year is looked for at once, not a day after the last check.
@@ -228,13 +228,13 @@ TEST_F(Midnight, TheHolidayFilesAreCheckedAgain)
     }};
     SetIni("Holiday", "Source", QStringLiteral("http://%1/h/").arg(server.HostAndPort()));
     TFrm_ToolBar& window = Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 2 && window.Holidays->IsIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 2 && Inside(window).Holidays->IsIdle(); }, 5000));
 
     PassMidnight();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 4 && window.Holidays->IsIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 4 && Inside(window).Holidays->IsIdle(); }, 5000));
     EXPECT_EQ(server.Requests()[2].Target, "/h/2020.json");
     EXPECT_EQ(server.Requests()[3].Target, "/h/2021.json");
-    EXPECT_EQ(window.Holidays->Timer_Holiday().interval(), THolidayFeed::DailyInterval);
+    EXPECT_EQ(Inside(window).Holidays->Timer_Holiday().interval(), THolidayFeed::DailyInterval);
 }
 
 } // namespace

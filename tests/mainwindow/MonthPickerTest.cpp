@@ -49,17 +49,17 @@ protected:
         : TMainWindowFixture(QDateTime(QDate(2026, 12, 20), QTime(10, 0)))
     {
     }
-    QString ShownMonth() const { return MonthKey(DateOf(Window->DateGrid()->Date)); }
+    QString ShownMonth() const { return MonthKey(DateOf(Inside(*Window).DateGrid()->Date)); }
     QString SelectedDay() const
     {
-        const TAbmCellList& cells = Window->DateGrid()->Cells;
+        const TAbmCellList& cells = Inside(*Window).DateGrid()->Cells;
         return cells.SelectIndex < 0 ? QString() : DayKey(DateOf(cells.Items.GetItem(cells.SelectIndex).Date));
     }
     TMonthPicker* Picker() const { return Window->findChild<TMonthPicker*>(); }
     // Ctrl+G on the calendar: the first action.
     TMonthPicker& OpenByKey()
     {
-        QTest::keyClick(Window->R_ToolBar, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(Inside(*Window).R_ToolBar, Qt::Key_G, Qt::ControlModifier);
         EXPECT_NE(Picker(), nullptr);
         return *Picker();
     }
@@ -129,7 +129,7 @@ TEST_F(MonthPickerTest, YearMonthAndTodayAndEscape)
     WaitClosed();
     EXPECT_EQ(SelectedDay(), QStringLiteral("2026-12-20"));
 
-    Window->Btn_NextClick();
+    Inside(*Window).Btn_NextClick();
     TMonthPicker& dismissed = OpenByKey();
     QTest::keyClick(&dismissed, Qt::Key_Escape);
     WaitClosed();
@@ -139,11 +139,11 @@ TEST_F(MonthPickerTest, YearMonthAndTodayAndEscape)
 TEST_F(MonthPickerTest, AClickOnTheYearLineOpensIt)
 {
     TFrm_ToolBar& window = Start();
-    const TRectF year = window.DateGrid()->YearLinePlace();
-    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {},
+    const TRectF year = Inside(window).DateGrid()->YearLinePlace();
+    QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {},
                       QPoint(qRound((year.Left + year.Right) / 2), qRound((year.Top + year.Bottom) / 2)));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Picker() != nullptr; }));
-    EXPECT_TRUE(window.R_Memo->isHidden());
+    EXPECT_TRUE(Inside(window).R_Memo->isHidden());
 }
 
 } // namespace

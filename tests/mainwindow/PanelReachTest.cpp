@@ -52,8 +52,8 @@ protected:
 TEST_F(PanelReach, EverySettingsControlDownToTheLastCheckBox)
 {
     Start();
-    Window->Menu_SetClick();
-    TSettingsPanel& box = *Window->R_Box;
+    Inside(*Window).Menu_SetClick();
+    TSettingsPanel& box = *Inside(*Window).R_Box;
     const TSettingsPanel::TControls& c = box.Controls();
     for (QWidget* control : std::initializer_list<QWidget*>{
              c.Btn_Save, c.TB_TMD, c.TB_YF, c.TB_XQ, c.TB_NL, c.Cmb_XQ, c.Cmb_YF, c.Cmb_GL, c.Cmb_NL, c.Edt_BackFile,

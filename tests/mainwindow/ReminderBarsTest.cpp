@@ -314,13 +314,13 @@ TEST_F(ReminderBarsTest, TheSettingsPanelTakesTheBarsAwayAndClosingBringsThemBac
     Start();
     ShowToday();
     ASSERT_EQ(Rows().Count(), 1);
-    Window->Menu_SetClick();
+    Inside(*Window).Menu_SetClick();
     EXPECT_EQ(Rows().Count(), 0);
     EXPECT_FALSE(Bars().Timer_Msg().isActive());
     QTest::qWait(1200); // longer than the memo panel's return of the bars
     EXPECT_EQ(VisibleBars(), 0);
 
-    Window->R_Box->Btn_SaveClick();
+    Inside(*Window).R_Box->Btn_SaveClick();
     EXPECT_TRUE(Bars().Timer_Msg().isActive());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Rows().Count() > 0; }, 3000));
     EXPECT_EQ(Texts(), QStringList{"一"});
@@ -331,7 +331,7 @@ TEST_F(ReminderBarsTest, NoBarsUnlessTheMonthOnDisplayHoldsToday)
     StoreMemo("2019-12-15", QStringLiteral("今天"));
     StoreMemo("2020-01-15", QStringLiteral("下个月"));
     Start();
-    Window->Btn_NextClick();
+    Inside(*Window).Btn_NextClick();
     ShowToday();
     EXPECT_EQ(Rows().Count(), 0);
 
@@ -356,7 +356,7 @@ TEST_F(ReminderBarsTest, ClosingTheWindowTakesTheBarsAway)
     StoreMemo("2019-12-15", QStringLiteral("一"));
     Start();
     ShowToday();
-    Window->Menu_CloseClick();
+    Inside(*Window).Menu_CloseClick();
     EXPECT_EQ(Rows().Count(), 0);
     EXPECT_EQ(VisibleBars(), 0);
     ShowToday(); // after the close there is no month to remind of

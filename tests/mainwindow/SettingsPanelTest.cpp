@@ -8,6 +8,7 @@
 #include "platform/ShapeEffect.h"
 #include "storage/AutoRun.h"
 #include "storage/ColorText.h"
+#include "tests/support/FileReplacements.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@ namespace almanova {
 namespace {
 
 using test::ButtonOpacity;
+using test::TFileReplacements;
 using test::TMainWindowFixture;
 using test::TPaintCounter;
 
@@ -34,10 +36,10 @@ protected:
     TSettingsPanel& OpenPanel()
     {
         TFrm_ToolBar& window = Start();
-        window.Menu_Set->trigger();
-        return *window.R_Box;
+        Inside(window).Menu_Set->trigger();
+        return *Inside(window).R_Box;
     }
-    TDateGrid& Grid() const { return *Window->DateGrid(); }
+    TDateGrid& Grid() const { return *Inside(*Window).DateGrid(); }
 
     // The lines of the settings file that are not empty, without their line ends and without the
     // fixture's holiday source.
@@ -111,7 +113,7 @@ TEST_F(SettingsPanelTest, OpensUnderTheCalendarWithItsRows)
 TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
 {
     TFrm_ToolBar& window = Start();
-    const TColorComboBox& box = *window.R_Box->Controls().Cmb_YF;
+    const TColorComboBox& box = *Inside(window).R_Box->Controls().Cmb_YF;
     ASSERT_EQ(box.count(), 148);
     for (int i = 0; i < box.count(); ++i)
         EXPECT_EQ(box.itemData(i).value<quint32>(), NamedColors()[static_cast<size_t>(i)].Color);
@@ -124,7 +126,7 @@ TEST_F(SettingsPanelTest, ColourBoxesListTheNamedColoursWithSwatchesFromSnow)
     EXPECT_TRUE(box.itemIcon(0).isNull());
     EXPECT_EQ(box.currentText(), QStringLiteral("雪白色"));
     EXPECT_EQ(box.Color(), 0xFFFFFAFAu);
-    window.Menu_Set->trigger();
+    Inside(window).Menu_Set->trigger();
     for (int i = 0; i < box.count(); ++i)
         EXPECT_FALSE(box.itemIcon(i).isNull());
     // A swatch shows its colour.
@@ -150,20 +152,20 @@ TEST_F(SettingsPanelTest, OpeningTakesTheControlsFromWhatIsShown)
     EXPECT_EQ(box.Controls().Cmb_NL->currentText(), QStringLiteral("红色"));
     EXPECT_EQ(box.Controls().Edt_BackFile->text(), QStringLiteral("/pictures/back.png"));
     // Loading the rounded slider values changes nothing on screen, also when opened again.
-    Window->Menu_SetClick();
-    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.340000009536743);
+    Inside(*Window).Menu_SetClick();
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_ToolBar->Opacity(), 0.340000009536743);
     EXPECT_FLOAT_EQ(Grid().XQtmd, 0.65f);
 }
 
 TEST_F(SettingsPanelTest, OpeningClosesTheMemoPanel)
 {
     TFrm_ToolBar& window = Start();
-    window.R_Memo->OpenDayMemo(QStringLiteral("2019-12-15"), QStringLiteral("2019-12-15"));
-    ASSERT_TRUE(window.R_Memo->isVisible());
-    window.Menu_SetClick();
-    EXPECT_TRUE(window.R_Memo->isHidden());
-    EXPECT_TRUE(window.R_Box->isVisible());
-    EXPECT_EQ(window.R_Box->y(), 3 + 247 + 3);
+    Inside(window).R_Memo->OpenDayMemo(QStringLiteral("2019-12-15"), QStringLiteral("2019-12-15"));
+    ASSERT_TRUE(Inside(window).R_Memo->isVisible());
+    Inside(window).Menu_SetClick();
+    EXPECT_TRUE(Inside(window).R_Memo->isHidden());
+    EXPECT_TRUE(Inside(window).R_Box->isVisible());
+    EXPECT_EQ(Inside(window).R_Box->y(), 3 + 247 + 3);
 }
 
 TEST_F(SettingsPanelTest, WindowSliderFadesTheCalendarAndBringsOutTheButtons)
@@ -176,9 +178,9 @@ TEST_F(SettingsPanelTest, WindowSliderFadesTheCalendarAndBringsOutTheButtons)
     } cases[] = {{9, 0.9, 0.2}, {0, 0, 1}, {6.5, 0.65, 0.35}, {10, 1, 0.2}};
     for (const auto& c : cases) {
         box.Controls().TB_TMD->SetValue(c.Value);
-        EXPECT_NEAR(Window->R_ToolBar->Opacity(), c.Calendar, 1e-9) << c.Value;
-        EXPECT_NEAR(ButtonOpacity(*Window->Btn_Pre), c.Buttons, 1e-9) << c.Value;
-        EXPECT_NEAR(ButtonOpacity(*Window->Btn_Next), c.Buttons, 1e-9) << c.Value;
+        EXPECT_NEAR(Inside(*Window).R_ToolBar->Opacity(), c.Calendar, 1e-9) << c.Value;
+        EXPECT_NEAR(ButtonOpacity(*Inside(*Window).Btn_Pre), c.Buttons, 1e-9) << c.Value;
+        EXPECT_NEAR(ButtonOpacity(*Inside(*Window).Btn_Next), c.Buttons, 1e-9) << c.Value;
     }
 }
 
@@ -188,19 +190,19 @@ TEST_F(SettingsPanelTest, DraggingAThumbTracksAllTheWay)
     TCaptionSlider& slider = *box.Controls().TB_TMD;
     const int middle = slider.height() / 2;
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(0, middle));
-    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0);
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_ToolBar->Opacity(), 0);
     QTest::mouseMove(&slider, QPoint(slider.width() / 2, middle));
-    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.5);
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_ToolBar->Opacity(), 0.5);
     QTest::mouseMove(&slider, QPoint(slider.width() + 40, middle)); // past the end
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(slider.width() + 40, middle));
-    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 1);
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_ToolBar->Opacity(), 1);
     EXPECT_DOUBLE_EQ(slider.Value(), 10);
 }
 
 TEST_F(SettingsPanelTest, TextSlidersChangeTheirOpacityAndRepaint)
 {
     TSettingsPanel& box = OpenPanel();
-    TPaintCounter paints(*Window->R_ToolBar);
+    TPaintCounter paints(*Inside(*Window).R_ToolBar);
     paints.Settle();
     const struct {
         TCaptionSlider* Slider;
@@ -214,22 +216,22 @@ TEST_F(SettingsPanelTest, TextSlidersChangeTheirOpacityAndRepaint)
         c.Slider->SetValue(10);
         EXPECT_FLOAT_EQ(Grid().*c.Field, 1.0f);
     }
-    EXPECT_DOUBLE_EQ(Window->R_ToolBar->Opacity(), 0.2); // the window's own slider was not touched
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_ToolBar->Opacity(), 0.2); // the window's own slider was not touched
 }
 
 // Runs under every locale; SixAndAHalfUnderOtherLocales runs it again under two chosen ones.
 TEST_F(SettingsPanelTest, SixAndAHalfIsStoredWithTheLocalesSeparatorAndRestored)
 {
     OpenPanel().Controls().TB_TMD->SetValue(6.5);
-    Window->R_Box->Btn_SaveClick();
+    Inside(*Window).R_Box->Btn_SaveClick();
     const QString stored = Ini("TMD", "TMD");
     EXPECT_EQ(stored, QStringLiteral("6") + QLocale::system().decimalPoint() + u'5');
     RecordProperty("StoredTMD", stored.toStdString());
     Quit();
     Start();
-    EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.65, 1e-12);
-    Window->Menu_SetClick();
-    EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 6.5);
+    EXPECT_NEAR(Inside(*Window).R_ToolBar->Opacity(), 0.65, 1e-12);
+    Inside(*Window).Menu_SetClick();
+    EXPECT_DOUBLE_EQ(Inside(*Window).R_Box->Controls().TB_TMD->Value(), 6.5);
 }
 
 // Runs under every locale; OpacitiesUnderOtherLocales runs it again under chosen ones. A settings
@@ -240,9 +242,9 @@ TEST_F(SettingsPanelTest, AnOpacityReadsWhicheverSeparatorWroteIt)
         SCOPED_TRACE(stored.toStdString());
         SetIni("TMD", "TMD", stored);
         Start();
-        EXPECT_NEAR(Window->R_ToolBar->Opacity(), 0.55, 1e-12);
-        Window->Menu_SetClick();
-        EXPECT_DOUBLE_EQ(Window->R_Box->Controls().TB_TMD->Value(), 5.5);
+        EXPECT_NEAR(Inside(*Window).R_ToolBar->Opacity(), 0.55, 1e-12);
+        Inside(*Window).Menu_SetClick();
+        EXPECT_DOUBLE_EQ(Inside(*Window).R_Box->Controls().TB_TMD->Value(), 5.5);
         Quit();
     }
 }
@@ -284,12 +286,15 @@ TEST(SettingsPanelLocaleTest, OpacitiesUnderOtherLocales)
     }
 }
 
-TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderAndCloses)
+// One save is one write of the settings file: the look lands whole or not at all.
+TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderOnceAndCloses)
 {
     TSettingsPanel& box = OpenPanel();
     ASSERT_EQ(IniLines(), QStringList()); // the start wrote nothing
     box.Controls().TB_NL->SetValue(7.5);
+    TFileReplacements replacements(Dir.Path());
     QTest::mouseClick(box.Controls().Btn_Save, Qt::LeftButton);
+    EXPECT_EQ(replacements.Count(QStringLiteral("Almanova.ini")), 1);
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
                                        "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile=",
@@ -313,7 +318,7 @@ TEST_F(SettingsPanelTest, AColourChosenByItsChineseNameIsStoredAsItsColourText)
         list->setCurrentIndex(entry);
         box.Btn_SaveClick();
         EXPECT_EQ(Ini("Color", "NL"), QString::fromLatin1(c.Stored));
-        Window->Menu_SetClick();
+        Inside(*Window).Menu_SetClick();
     }
 }
 
@@ -323,10 +328,10 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListIsDrawnAsStoredAndSavedAsTheBoxes
     SetIni("Color", "NL", "Blue");
     TFrm_ToolBar& window = Start();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u);
-    window.Menu_SetClick();
-    EXPECT_EQ(window.R_Box->Controls().Cmb_GL->currentText(), QStringLiteral("雪白色"));
-    EXPECT_EQ(window.R_Box->Controls().Cmb_NL->currentText(), QStringLiteral("蓝色"));
-    window.R_Box->Btn_SaveClick();
+    Inside(window).Menu_SetClick();
+    EXPECT_EQ(Inside(window).R_Box->Controls().Cmb_GL->currentText(), QStringLiteral("雪白色"));
+    EXPECT_EQ(Inside(window).R_Box->Controls().Cmb_NL->currentText(), QStringLiteral("蓝色"));
+    Inside(window).R_Box->Btn_SaveClick();
     EXPECT_EQ(Grid().GLColor, 0xFF123456u); // saving does not change what is shown
     EXPECT_EQ(Ini("Color", "GL"), QStringLiteral("Snow"));
     EXPECT_EQ(Ini("Color", "NL"), QStringLiteral("Blue"));
@@ -344,7 +349,7 @@ TEST_F(SettingsPanelTest, AColourOutsideTheListKeepsTheEntryChosenBefore)
 TEST_F(SettingsPanelTest, AColourGoesToTheCalendarWhenItsListCloses)
 {
     TSettingsPanel& box = OpenPanel();
-    TPaintCounter paints(*Window->R_ToolBar);
+    TPaintCounter paints(*Inside(*Window).R_ToolBar);
     paints.Settle();
     const struct {
         TColorComboBox* Box;
@@ -451,14 +456,14 @@ TEST_F(SettingsPanelTest, StartAtLoginFollowsTheBoxFromTheFirstStartOn)
                 ASSERT_TRUE(QFile::remove(entry));
             }
             Window = std::make_unique<TFrm_ToolBar>(Db, IniFile());
-            Window->R_Box->AutoRunProgram = program;
+            Inside(*Window).R_Box->AutoRunProgram = program;
             Window->show();
-            Window->Menu_Set->trigger();
+            Inside(*Window).Menu_Set->trigger();
         } else {
-            QTest::mouseClick(Window->R_Box->Controls().Chk_Auto, Qt::LeftButton);
+            QTest::mouseClick(Inside(*Window).R_Box->Controls().Chk_Auto, Qt::LeftButton);
         }
         EXPECT_EQ(QFile::exists(entry), step.Entry);
-        EXPECT_EQ(Window->R_Box->Controls().Chk_Auto->isChecked(), step.Entry);
+        EXPECT_EQ(Inside(*Window).R_Box->Controls().Chk_Auto->isChecked(), step.Entry);
     }
     QFile::remove(entry);
 }
@@ -471,14 +476,14 @@ TEST_F(SettingsPanelTest, TheFirstStartRegistersTheProgramOnlyOnce)
     SetAutoRun(name, false);
     const auto start = [&](const QString& iniFile) {
         Window = std::make_unique<TFrm_ToolBar>(Db, iniFile);
-        Window->R_Box->AutoRunProgram = program;
+        Inside(*Window).R_Box->AutoRunProgram = program;
         Window->show();
     };
 
     // A settings file that cannot note the first registration would register at every start.
     start(Dir.File(QStringLiteral("missing/Almanova.ini")));
     EXPECT_FALSE(IsAutoRun(name));
-    EXPECT_FALSE(Window->R_Box->Controls().Chk_Auto->isChecked());
+    EXPECT_FALSE(Inside(*Window).R_Box->Controls().Chk_Auto->isChecked());
     Quit();
 
     // The entry runs the program by its full path, and only while that file is there.
@@ -493,10 +498,10 @@ TEST_F(SettingsPanelTest, TheFirstStartRegistersTheProgramOnlyOnce)
     SetAutoRun(name, false);
     {
         TFrm_ToolBar hidden(Db, IniFile());
-        hidden.R_Box->AutoRunProgram = program;
-        hidden.R_Box->Controls().Chk_Auto->setChecked(true);
+        Inside(hidden).R_Box->AutoRunProgram = program;
+        Inside(hidden).R_Box->Controls().Chk_Auto->setChecked(true);
         EXPECT_FALSE(IsAutoRun(name));
-        EXPECT_FALSE(hidden.R_Box->Controls().Chk_Auto->isChecked());
+        EXPECT_FALSE(Inside(hidden).R_Box->Controls().Chk_Auto->isChecked());
     }
 }
 

@@ -6,7 +6,6 @@
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
 #include "monthview/DateGrid.h"
-#include "net/SocketGet.h"
 #include "tests/support/ModuleEntry.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/WeatherFixture.h"
@@ -54,10 +53,10 @@ QString ForecastOf(const QStringList& descriptions)
     return QStringLiteral("<html><body><ul class=\"t clearfix\">\r\n") + days + QStringLiteral("</ul></body></html>");
 }
 
-TWeatherMap ShownWeather(const TFrm_ToolBar& window)
+TWeatherMap ShownWeather(TFrm_ToolBar& window)
 {
     TWeatherMap shown;
-    for (const AbmCell& cell : window.DateGrid()->Cells.Items) {
+    for (const AbmCell& cell : Inside(window).DateGrid()->Cells.Items) {
         if (!cell.Weather.isEmpty())
             shown.insert(DayKey(DateOf(cell.Date)), cell.Weather);
     }
@@ -66,7 +65,7 @@ TWeatherMap ShownWeather(const TFrm_ToolBar& window)
 
 void SetWeather(TFrm_ToolBar& window, const TWeatherMap& weather)
 {
-    TAbmCellList& cells = window.DateGrid()->Cells;
+    TAbmCellList& cells = Inside(window).DateGrid()->Cells;
     for (qint32 i = 0; i < cells.Count(); ++i) {
         const QString day = DayKey(DateOf(cells.Items.GetItem(i).Date));
         if (weather.contains(day))
@@ -97,12 +96,16 @@ protected:
     {
         Serve([body, headers](const THttpRequest&) { return TTestHttpServer::Page(body, headers); });
     }
-    // Fires the weather timer as it would fire, and waits until the request is over.
+    // Switches the weather on when it is off, fires its timer as it would fire, and waits until the
+    // request is over.
     void FetchNow(int requests = 1)
     {
-        Window->Weather->Timer_WeatherTimer();
+        TWeatherFeed& weather = *Inside(*Window).Weather;
+        if (!weather.IsOn())
+            weather.SetOn(true);
+        weather.Timer_WeatherTimer();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Server->Requests().size() >= requests && Window->Weather->IsIdle(); }, 10000));
+            [&] { return Server->Requests().size() >= requests && Inside(*Window).Weather->IsIdle(); }, 10000));
     }
 
     std::unique_ptr<TTestHttpServer> Server;
@@ -117,14 +120,14 @@ TEST_F(WeatherFeedTest, ReturningToTheCurrentMonthKeepsTheLastWeather)
     TFrm_ToolBar& window = Start();
     FetchNow();
     ASSERT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
-    window.Btn_NextClick();
+    Inside(window).Btn_NextClick();
     EXPECT_TRUE(ShownWeather(window).isEmpty());
-    window.Btn_PreClick();
+    Inside(window).Btn_PreClick();
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
     EXPECT_EQ(Server->Requests().size(), 1); // no reply needed for it
 
-    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton); // off
-    window.R_ToolBarDblClick();
+    QTest::mouseClick(Inside(window).R_Box->Controls().Chk_Weather, Qt::LeftButton); // off
+    Inside(window).R_ToolBarDblClick();
     EXPECT_TRUE(ShownWeather(window).isEmpty());
 }
 
@@ -139,10 +142,10 @@ TEST_F(WeatherFeedTest, StoredTrueFetchesASecondAfterShowThenEveryThreeHours)
     EXPECT_GE(sinceShow.elapsed(), 800);
     EXPECT_LT(sinceShow.elapsed(), 4000);
     EXPECT_EQ(Server->Requests().first().Line, "GET /weather/101290101.shtml HTTP/1.1");
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive());
+    EXPECT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Weather->IsIdle(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
     EXPECT_EQ(Server->Requests().size(), 1);
 }
@@ -151,21 +154,49 @@ TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
 {
     ServePage(ForecastPage().toUtf8());
     TFrm_ToolBar& window = Start();
-    window.Menu_SetClick();
-    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton);
+    Inside(window).Menu_SetClick();
+    QTest::mouseClick(Inside(window).R_Box->Controls().Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("True"));
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive());
+    EXPECT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && Inside(window).Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 
-    QTest::mouseClick(window.R_Box->Controls().Chk_Weather, Qt::LeftButton);
+    QTest::mouseClick(Inside(window).R_Box->Controls().Chk_Weather, Qt::LeftButton);
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
-    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
+    EXPECT_FALSE(Inside(window).Weather->Timer_Weather().isActive());
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
-    window.RefreshMonth(Now()); // the rebuild takes it away, and nothing fetches it again
+    Inside(window).RefreshMonth(Now()); // the rebuild takes it away, and nothing fetches it again
     EXPECT_EQ(ShownWeather(window), TWeatherMap());
-    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
+    EXPECT_FALSE(Inside(window).Weather->Timer_Weather().isActive());
+}
+
+// Switched off while the reply is on its way: the request is dropped, and the page, should it still
+// come, is neither shown nor kept for the next month shown.
+TEST_F(WeatherFeedTest, UncheckingWhileTheReplyIsOnItsWayDropsIt)
+{
+    Serve([](const THttpRequest&) {
+        THttpResponse response = TTestHttpServer::Page(ForecastPage().toUtf8());
+        response.Held = true;
+        return response;
+    });
+    SetIni("Main", "Weather", "True");
+    TFrm_ToolBar& window = Start();
+    Inside(window).Weather->Timer_WeatherTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 10000));
+    Inside(window).Menu_SetClick();
+    QTest::mouseClick(Inside(window).R_Box->Controls().Chk_Weather, Qt::LeftButton); // off
+    EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
+    EXPECT_TRUE(Inside(window).Weather->IsIdle());
+
+    Server->ReleaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).Weather->IsIdle(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownWeather(window), TWeatherMap());
+    EXPECT_TRUE(Inside(window).Weather->LastForecast().isEmpty());
+    Inside(window).R_ToolBarDblClick();
+    EXPECT_EQ(ShownWeather(window), TWeatherMap());
+    EXPECT_EQ(Server->Requests().size(), 1);
 }
 
 struct PageCase {
@@ -189,11 +220,11 @@ TEST_P(WeatherFeedPage, FillsTheDaysFromTodayThatAreShown)
     SetClock(QDateTime(c.Today, QTime(10, 0)));
     Serve([&c](const THttpRequest&) { return c.Answer(); });
     TFrm_ToolBar& window = Start();
-    window.RefreshMonth(EncodeDate(c.Today.addMonths(c.ShownMonth)));
+    Inside(window).RefreshMonth(EncodeDate(c.Today.addMonths(c.ShownMonth)));
     SetWeather(window, c.Before);
     FetchNow();
     EXPECT_EQ(ShownWeather(window), c.After);
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
@@ -241,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, WeatherFeedPage,
 
 // Reddish pixels in the band above a day's number, where the month view puts the icon (also under
 // today's grey disc).
-int RedIconPixels(const QImage& calendar, const TFrm_ToolBar& window, int day)
+int RedIconPixels(const QImage& calendar, TFrm_ToolBar& window, int day)
 {
-    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    const TRectF r = Inside(window).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
     int count = 0;
     for (int y = qCeil(r.Top); y < r.Top + r.Height() * 2 / 7; ++y) {
         for (int x = qCeil(r.Left); x < r.Right; ++x) {
@@ -270,13 +301,13 @@ TEST_F(WeatherFeedTest, ADescriptionLeavingThePictureDirectoryIsShownButLoadsNot
     TFrm_ToolBar& window = Start();
     FetchNow();
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "../../x"}, {"2019-12-16", "晴"}}));
-    const QImage calendar = window.R_ToolBar->grab().toImage();
+    const QImage calendar = Inside(window).R_ToolBar->grab().toImage();
     EXPECT_GT(RedIconPixels(calendar, window, 16), 60); // a picture in pic/ is drawn
     EXPECT_EQ(RedIconPixels(calendar, window, 15), 0);
 
-    const TRectF r = window.DateGrid()->Cells.Items.GetItem(14).Rect;
-    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
-    EXPECT_EQ(window.R_Memo->Txt_Title->text(), QStringLiteral("2019-12-15  ../../x"));
+    const TRectF r = Inside(window).DateGrid()->Cells.Items.GetItem(14).Rect;
+    QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
+    EXPECT_EQ(Inside(window).R_Memo->Txt_Title->text(), QStringLiteral("2019-12-15  ../../x"));
     SetAppPath(previous);
 }
 
@@ -288,15 +319,15 @@ TEST_F(WeatherFeedTest, AServerThatNeverAnswersChangesNothing)
         return response;
     });
     TFrm_ToolBar& window = Start();
-    window.Weather->SetRequestTimeout(300);
+    Inside(window).Weather->SetRequestTimeout(300);
     SetWeather(window, {{"2019-12-15", "雾"}});
     QElapsedTimer elapsed;
     elapsed.start();
     FetchNow();
     EXPECT_GE(elapsed.elapsed(), 250);
     EXPECT_EQ(ShownWeather(window), (TWeatherMap{{"2019-12-15", "雾"}}));
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive()); // tries again three hours later
-    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive()); // tries again three hours later
+    EXPECT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::RefreshInterval);
 }
 
 TEST_F(WeatherFeedTest, AFiftyMebibyteReplyDoesNotFreezeTheWindow)
@@ -324,24 +355,24 @@ TEST_F(WeatherFeedTest, AHostSettingThatIsNoHostStopsTheTimerUntilTheMonthIsShow
     SetIni("Main", "WeatherHost", "127.0.0.1/evil?x=");
     SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
-    window.Weather->Timer_WeatherTimer();
-    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
-    EXPECT_TRUE(window.Weather->IsIdle());
+    Inside(window).Weather->Timer_WeatherTimer();
+    EXPECT_FALSE(Inside(window).Weather->Timer_Weather().isActive());
+    EXPECT_TRUE(Inside(window).Weather->IsIdle());
 
     SetIni("Main", "WeatherHost", Server->HostAndPort()); // read at every request
-    window.R_ToolBarDblClick();
-    EXPECT_TRUE(window.Weather->Timer_Weather().isActive());
-    EXPECT_EQ(window.Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
+    Inside(window).R_ToolBarDblClick();
+    EXPECT_TRUE(Inside(window).Weather->Timer_Weather().isActive());
+    EXPECT_EQ(Inside(window).Weather->Timer_Weather().interval(), TWeatherFeed::QuickStartInterval);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && Inside(window).Weather->IsIdle(); }, 10000));
     EXPECT_EQ(ShownWeather(window), FixtureFrom(QDate(2019, 12, 15)));
 }
 
 // The memo title of a day of the month shown, as a click on the day opens it.
 QString TitleOfDay(TFrm_ToolBar& window, int day)
 {
-    const TRectF r = window.DateGrid()->Cells.Items.GetItem(day - 1).Rect;
-    QTest::mouseClick(window.R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
-    return window.R_Memo->Txt_Title->text();
+    const TRectF r = Inside(window).DateGrid()->Cells.Items.GetItem(day - 1).Rect;
+    QTest::mouseClick(Inside(window).R_ToolBar, Qt::LeftButton, {}, QPoint(qRound(r.Left + 5), qRound(r.Bottom - 5)));
+    return Inside(window).R_Memo->Txt_Title->text();
 }
 
 struct FailureCase {
@@ -360,8 +391,8 @@ protected:
     // Fires the weather timer as the three-hourly refresh does, and waits until the request is over.
     void Retry()
     {
-        Window->Weather->Timer_WeatherTimer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Window->Weather->IsIdle(); }, 10000));
+        Inside(*Window).Weather->Timer_WeatherTimer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(*Window).Weather->IsIdle(); }, 10000));
     }
     // The lines of Log.txt that hold text.
     qsizetype LoggedWith(const QString& text) const
@@ -379,15 +410,15 @@ TEST_P(WeatherFeedFailure, IsLoggedOnceAndShownInTheTitle)
     if (!c.Host.isEmpty())
         SetIni("Main", "WeatherHost", c.Host.arg(test::ClosedPort()));
     SetIni("Main", "Weather", "True");
-    std::optional<test::TWithoutModuleEntry> noModule;
+    std::optional<test::TWithoutModule> noModule;
     if (c.WithoutModule)
-        noModule.emplace(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
+        noModule.emplace();
     TFrm_ToolBar& window = Start();
     if (c.TimeoutMs > 0)
-        window.Weather->SetRequestTimeout(c.TimeoutMs);
+        Inside(window).Weather->SetRequestTimeout(c.TimeoutMs);
     for (int i = 0; i < 3; ++i)
         Retry();
-    EXPECT_EQ(window.Weather->Problem(), c.Reason);
+    EXPECT_EQ(Inside(window).Weather->Problem(), c.Reason);
     EXPECT_EQ(LoggedWith(c.Reason), 1);
     EXPECT_EQ(TitleOfDay(window, 15), QStringLiteral("2019-12-15  ") + c.Reason);
     EXPECT_EQ(TitleOfDay(window, 20), QStringLiteral("2019-12-20  ") + c.Reason); // today + 5
@@ -395,7 +426,7 @@ TEST_P(WeatherFeedFailure, IsLoggedOnceAndShownInTheTitle)
     EXPECT_FALSE(TitleOfDay(window, 14).contains(c.Reason));
 
     // Switched off, nothing is said about the weather.
-    window.Weather->Chk_WeatherChange(false);
+    Inside(window).Weather->SetOn(false);
     EXPECT_FALSE(TitleOfDay(window, 16).contains(c.Reason));
 }
 
@@ -439,10 +470,10 @@ TEST_F(WeatherFeedFailure, APageEndsTheFailure)
     SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
     Retry();
-    EXPECT_EQ(window.Weather->Problem(), QStringLiteral("天气服务器回答 503"));
+    EXPECT_EQ(Inside(window).Weather->Problem(), QStringLiteral("天气服务器回答 503"));
     up = true;
     Retry();
-    EXPECT_TRUE(window.Weather->Problem().isEmpty());
+    EXPECT_TRUE(Inside(window).Weather->Problem().isEmpty());
     EXPECT_EQ(TitleOfDay(window, 15), QStringLiteral("2019-12-15  ") + test::ForecastEntries()[0]);
     up = false;
     Retry();
@@ -453,13 +484,21 @@ TEST_F(WeatherFeedFailure, APageEndsTheFailure)
 
 TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
 {
-    ServePage(ForecastPage().toUtf8());
+    Serve([](const THttpRequest&) {
+        THttpResponse response = Fixture();
+        response.Held = true;
+        return response;
+    });
+    SetIni("Main", "Weather", "True");
     TFrm_ToolBar& window = Start();
-    window.Weather->Timer_WeatherTimer();
-    window.Menu_CloseClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty() && window.Weather->IsIdle(); }, 10000));
-    EXPECT_EQ(window.DateGrid(), nullptr);
-    EXPECT_FALSE(window.Weather->Timer_Weather().isActive());
+    Inside(window).Weather->Timer_WeatherTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 10000));
+    Inside(window).Menu_CloseClick();
+    Server->ReleaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).Weather->IsIdle(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Inside(window).DateGrid(), nullptr);
+    EXPECT_FALSE(Inside(window).Weather->Timer_Weather().isActive());
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Paint, CellWithEveryMark)
     WritePicture(Dir.File(QStringLiteral("pic/小雨.png")), 20, 16, Qt::cyan);
     AddFestival(QStringLiteral("生日"), 0, QStringLiteral("05-15"));
     AddMemo(7, QStringLiteral("2019-05-15"));
-    Grid.Init(Day(2019, 5, 1));
+    Show(Day(2019, 5, 1));
     Grid.Cells.SetWeather(14, QStringLiteral("小雨"));
 
     const float top = 106;

@@ -77,7 +77,7 @@ protected:
         Painted.NLtmd = 1;
         Painted.XQtmd = 1;
         Painted.YFtmd = 0;
-        Painted.Init(Day(2019, 5, 1));
+        Show(Painted, Day(2019, 5, 1));
         Painted.DrawGrid();
     }
 
@@ -100,7 +100,7 @@ protected:
     TScopedClock Clock{QDateTime(QDate(2019, 5, 15), QTime(10, 30))};
     QImage Image = WhiteSurface();
     TQtCanvas ImageCanvas{Image};
-    TDateGrid Painted{ImageCanvas, Db};
+    TDateGrid Painted{ImageCanvas};
 };
 
 TEST_F(Pixels, MemoDayShowsARedStarTopRight)
@@ -176,7 +176,7 @@ TEST_F(Pixels, YearLineStandsApartBelowTheMonthNumber)
 {
     QImage image = WhiteSurface();
     TQtCanvas canvas(image);
-    TDateGrid grid(canvas, Db);
+    TDateGrid grid(canvas);
     grid.YFColor = grid.NLColor = 0xFF000000;
     grid.YFtmd = grid.NLtmd = 1;
     grid.Init(Day(2026, 12, 1));
@@ -267,7 +267,7 @@ protected:
     TScopedClock Clock{QDateTime(QDate(2020, 1, 1), QTime(10, 0))};  // no today disc, no ring
     QImage Image = WhiteSurface(GetParam());
     TQtCanvas ImageCanvas{Image};
-    TDateGrid Painted{ImageCanvas, Db};
+    TDateGrid Painted{ImageCanvas};
 };
 
 // Each weather picture fills its square in the middle of the band above the day number, as high as

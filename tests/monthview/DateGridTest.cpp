@@ -48,7 +48,7 @@ TEST_F(DateGrid, GeometryComesFromTheSurfaceSize)
 
     // Another surface size gives another geometry, fixed at creation.
     TRecordingCanvas wide(420, 320);
-    TDateGrid grid(wide, Db);
+    TDateGrid grid(wide);
     grid.Init(Day(2019, 9, 1));
     const AbmCell wideFirst = grid.Cells.Items.GetItem(0);
     EXPECT_EQ(wideFirst.Rect.Left, 18);          // 20 - 2
@@ -217,14 +217,17 @@ TEST_F(DateGrid, LeapDayFestivalInACommonYearCaptionsNothing)
     EXPECT_EQ(Cell(29).Caption, QStringLiteral("闰日"));
 }
 
-// Rows come in F_Date order; on a day matched twice the later row wins. 2019-10-01 is lunar 09-03.
+// On a day matched twice the later row wins (the database hands them in F_Date order).
 TEST_F(DateGrid, LaterFestivalRowReplacesTheCaption)
 {
     TScopedClock clock(QDateTime(QDate(2019, 5, 15), QTime(9, 0)));
-    AddFestival(QStringLiteral("公历"), 0, QStringLiteral("10-01"));
     AddFestival(QStringLiteral("农历"), 1, QStringLiteral("09-03"));
+    AddFestival(QStringLiteral("公历"), 0, QStringLiteral("10-01"));
     Grid.Init(Day(2019, 10, 1));
     EXPECT_EQ(Cell(1).Caption, QStringLiteral("公历"));
+    std::reverse(Festivals.begin(), Festivals.end());
+    Grid.SetFestivals(Festivals);
+    EXPECT_EQ(Cell(1).Caption, QStringLiteral("农历"));
 }
 
 TEST_F(DateGrid, FestivalRowsThatMatchNothingAreIgnored)
@@ -246,28 +249,15 @@ TEST_F(DateGrid, MemoRowsMarkTheirDayWithTheRowId)
     AddMemo(43, QStringLiteral("2019-05-31 "));
     AddMemo(44, QStringLiteral("2019-06-07"));
     AddMemo(45, QStringLiteral("2019-05-xx"));
-    Grid.Init(Day(2019, 5, 1));
+    Show(Day(2019, 5, 1));
     for (const AbmCell& cell : Grid.Cells.Items) {
         const QString expected = cell.ID == 7 ? QStringLiteral("42") : cell.ID == 31 ? QStringLiteral("43") : QString();
         EXPECT_EQ(cell.Hint, expected) << cell.ID;
     }
-    Grid.Init(Day(2019, 6, 1));
+    Show(Day(2019, 6, 1));
     EXPECT_EQ(Cell(7).Hint, QStringLiteral("44"));
 }
 
-// Without a database every select fails: the month is still built, without marks.
-TEST(DateGridWithoutDatabase, BuildsTheMonthUnmarked)
-{
-    TTempAppDir dir;
-    TScopedClock clock(QDateTime(QDate(2019, 5, 15), QTime(9, 0)));
-    TSqlLiteDB closed;
-    TRecordingCanvas canvas;
-    TDateGrid grid(canvas, closed);
-    grid.Init(Day(2019, 5, 1));
-    ASSERT_EQ(grid.Cells.Count(), 31);
-    EXPECT_EQ(grid.Cells.SelectIndex, 14);
-    EXPECT_FALSE(dir.Read(QStringLiteral("Log.txt")).isEmpty());
-}
 
 } // namespace
 } // namespace almanova::test

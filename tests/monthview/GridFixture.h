@@ -1,38 +1,48 @@
 #pragma once
 
+#include "core/CalendarRows.h"
 #include "core/DateTime.h"
 #include "monthview/DateGrid.h"
-#include "storage/SqlLiteDB.h"
 #include "tests/monthview/RecordingCanvas.h"
+#include "tests/support/TempAppDir.h"
 #include "tests/support/TestValues.h"
-#include "tests/support/DbFixture.h"
 
 #include <QDate>
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace almanova::test {
 
-// A month grid on a 280 x 250 recording canvas over a real database in a private program directory.
-class TGridFixture : public TDbFixture {
+// A month grid on a 280 x 250 recording canvas in a private program directory, with the memos and
+// festivals a database would hand it.
+class TGridFixture : public ::testing::Test {
 protected:
-
-    // Type 0: Gregorian month and day; 1: lunar month and day.
+    // Type 0: Gregorian month and day; 1: lunar month and day. The grid takes it at once.
     void AddFestival(const QString& name, int type, const QString& monthDay)
     {
-        ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into JR_Table(F_Name,F_Type,F_Date) values(:name,:type,:date)"),
-                             {name, type, monthDay}));
+        Festivals.append({QString::number(Festivals.size() + 1), name, QString::number(type), monthDay});
+        Grid.SetFestivals(Festivals);
     }
-    void AddMemo(int id, const QString& day)
+    // Marks the day from the next Show on.
+    void AddMemo(int id, const QString& day) { Memos.append({QString::number(id), day}); }
+
+    // Builds the month on the grid with its festivals and memo marks, as the window does.
+    void Show(TDateGrid& grid, TDateTime month)
     {
-        ASSERT_TRUE(Db.DOSQL(QStringLiteral("insert into RJ_Table(F_ID,F_Memo,F_Date) values(:id,:memo,:date)"),
-                             {id, QStringLiteral("memo"), day}));
+        grid.SetFestivals(Festivals);
+        grid.Init(month);
+        grid.PutMemoMarks(Memos);
     }
+    void Show(TDateTime month) { Show(Grid, month); }
 
     // The cell of a day of the month shown.
     AbmCell Cell(int day) const { return Grid.Cells.Items.GetItem(day - 1); }
 
+    TTempAppDir Dir;
+    QList<TFestivalRow> Festivals;
+    QList<TMemoMark> Memos;
     TRecordingCanvas Canvas;
-    TDateGrid Grid{Canvas, Db};
+    TDateGrid Grid{Canvas};
 };
 
 } // namespace almanova::test

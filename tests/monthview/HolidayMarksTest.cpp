@@ -173,7 +173,7 @@ protected:
     THolidayStore Store{Dir.Path()};
     QImage Image = WhiteSurface(std::get<0>(GetParam()));
     TQtCanvas ImageCanvas{Image};
-    TDateGrid Painted{ImageCanvas, Db};
+    TDateGrid Painted{ImageCanvas};
 };
 
 TEST_P(Badges, DaysOffAreRedAndTheWorkingSaturdayGreyWithWhiteSigns)

@@ -72,7 +72,7 @@ protected:
     TScopedClock Clock{QDateTime(QDate(2020, 1, 1), QTime(10, 0))};  // no today disc, no ring
     THolidayStore Store{Dir.Path()};
     TInkCanvas Ink{std::get<0>(GetParam())};
-    TDateGrid Marked{Ink, Db};
+    TDateGrid Marked{Ink};
 };
 
 const QDate WorstMonths[] = {QDate(2026, 10, 1), QDate(2026, 8, 1), QDate(2026, 1, 1)};
@@ -179,7 +179,7 @@ double ContrastOnWhite(TAlphaColor colour, float opacity)
 class YearLineLook : public TGridFixture {
 protected:
     TInkCanvas Ink{1};
-    TDateGrid Looked{Ink, Db};
+    TDateGrid Looked{Ink};
 };
 
 TEST_F(YearLineLook, ReadsAtLeastAsClearlyAsTheLunarTexts)

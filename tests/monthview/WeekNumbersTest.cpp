@@ -1,7 +1,6 @@
 #include "core/Clock.h"
 #include "monthview/DateGrid.h"
 #include "tests/monthview/RecordingCanvas.h"
-#include "tests/support/DbFixture.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@ namespace almanova::test {
 namespace {
 
 // A grid on a surface one week column wider than the usual 280.
-class WeekNumbersTest : public TDbFixture {
+class WeekNumbersTest : public ::testing::Test {
 protected:
     // The texts of the week column as painted: after its heading "周", up to the next font.
     QStringList WeekColumn()
@@ -34,7 +33,7 @@ protected:
 
     TScopedClock Clock{QDateTime(QDate(2026, 12, 20), QTime(9, 0))};
     TRecordingCanvas Canvas{280 + TDateGrid::WeekColumnWidth, 250};
-    TDateGrid Grid{Canvas, Db};
+    TDateGrid Grid{Canvas};
 };
 
 TEST_F(WeekNumbersTest, EachRowShowsTheIsoWeekOfItsMonday)

@@ -1,6 +1,6 @@
-#include "net/HttpGet.h"
-#include "net/SocketGet.h"
+#include "net/HttpCall.h"
 #include "tests/support/ModuleEntry.h"
+#include "tests/support/StallProbe.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WeatherFixture.h"
 
@@ -32,8 +32,8 @@ THttpLimits Limits(int timeoutMs = 2000)
 // Runs one GET to its end; a result with Status -1 when it did not start or never finished.
 THttpResult Get(const QUrl& url, const THttpLimits& limits = Limits())
 {
-    THttpGet request(url, {}, limits);
-    QSignalSpy finished(&request, &THttpGet::Finished);
+    THttpCall request(url, {}, limits);
+    QSignalSpy finished(&request, &THttpCall::Finished);
     THttpResult failed;
     failed.Status = -1;
     if (!request.Start() || !finished.wait(limits.TimeoutMs + 2000))
@@ -154,7 +154,7 @@ TEST(HttpGet, FollowsSameOriginRedirectsOnly)
         THttpResponse moved;
         moved.Status = 302;
         if (request.Target == "/here")
-            moved.Headers = {{"Location", "/there"}};
+            moved.Headers = {{"Location", "/there"}, {"Set-Cookie", "visit=abc; Path=/"}};
         else if (request.Target == "/there")
             return TTestHttpServer::Page("there");
         else if (request.Target == "/loop")
@@ -167,6 +167,9 @@ TEST(HttpGet, FollowsSameOriginRedirectsOnly)
     EXPECT_TRUE(followed.Success());
     EXPECT_EQ(followed.Body, "there");
     EXPECT_EQ(followed.Url, Address(server, QStringLiteral("/there")));
+    // The cookie set on the way is sent along to the new address.
+    ASSERT_EQ(server.Requests().size(), 2);
+    EXPECT_EQ(server.Requests()[1].Header("Cookie"), "visit=abc");
 
     const THttpResult refused = Get(Address(server, QStringLiteral("/away")));
     EXPECT_EQ(refused.Error, THttpError::Redirect);
@@ -206,22 +209,89 @@ TEST(HttpGet, DeadlineCoversTheWholeExchange)
     EXPECT_LT(elapsed.elapsed(), WithinMs);
 }
 
+struct TrickleCase {
+    std::string Name;
+    THttpResponse Response;
+};
+
+THttpResponse Stream(bool endlessHeaders, qint64 piece, int pauseMs)
+{
+    THttpResponse response;
+    response.EndlessHeaders = endlessHeaders;
+    response.StreamBytes = endlessHeaders ? 0 : 1024 * 1024;
+    response.StreamPiece = piece;
+    response.StreamPauseMs = pauseMs;
+    return response;
+}
+
+class HttpGetTrickle : public ::testing::TestWithParam<TrickleCase> { };
+
+// A server that keeps sending (header lines without end, as fast as the socket takes them or a line at
+// a time, or a body a byte every 50 ms) never renews the deadline: the request ends within it, stops
+// reading and so holds only a bounded amount.
+TEST_P(HttpGetTrickle, EndsWithinTheDeadlineAndStopsReading)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    constexpr int TimeoutMs = 400;
+    TTestHttpServer server([](const THttpRequest&) { return GetParam().Response; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const THttpResult result = Get(Address(server), Limits(TimeoutMs));
+    EXPECT_NE(result.Status, -1) << "never finished";
+    EXPECT_FALSE(result.Ok());
+    // Seconds of room for a busy machine, and still short of a request that some other limit ends: a
+    // header cap of 8 KiB or more takes 2.5 s to fill a line at a time.
+    EXPECT_LT(elapsed.elapsed(), 5 * TimeoutMs);
+    const qint64 sent = server.BodyBytesSent();
+    QTest::qWait(300);
+    EXPECT_LT(server.BodyBytesSent(), 8 * MiB);
+    EXPECT_LE(server.BodyBytesSent() - sent, MiB); // nothing more is taken once it ended
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HttpGetTrickle,
+    ::testing::Values(TrickleCase{"HeaderFlood", Stream(true, 64 * 1024, 0)}, TrickleCase{"HeaderTrickle", Stream(true, 64, 20)},
+        TrickleCase{"BodyTrickle", Stream(false, 1, 50)}),
+    [](const ::testing::TestParamInfo<TrickleCase>& info) { return info.param.Name; });
+
+class HttpGetFlood : public ::testing::TestWithParam<bool> { };
+
+// Fifty mebibytes, with or without a declared length: the GET keeps at most the cap, stops the
+// transfer once it is passed, and the event loop keeps turning meanwhile.
+TEST_P(HttpGetFlood, StopsAtTheCapWithoutBlocking)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    TTestHttpServer server([](const THttpRequest&) {
+        THttpResponse response;
+        response.StreamBytes = 50 * MiB;
+        response.StreamDeclaresLength = GetParam();
+        return response;
+    });
+    const test::TStallProbe probe(50);
+    const THttpResult result = Get(Address(server), Limits(20000));
+    EXPECT_EQ(result.Error, THttpError::BodyTooLarge);
+    EXPECT_LT(probe.LongestGap(), 1000);
+    EXPECT_LT(server.BodyBytesSent(), 24 * MiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, HttpGetFlood, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Declared" : "UntilClosed"; });
+
 TEST(HttpGet, RefusesWhatIsNoWebAddress)
 {
     TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
     for (const QString& address : {QStringLiteral("ftp://") + server.HostAndPort() + u'/', QStringLiteral("/x"),
              QStringLiteral("http://user@") + server.HostAndPort() + u'/', QString()}) {
-        THttpGet request{QUrl(address), {}, Limits()};
+        THttpCall request{QUrl(address), {}, Limits()};
         EXPECT_FALSE(request.Start()) << address.toStdString();
         EXPECT_EQ(request.Refusal(), THttpRefusal::Address) << address.toStdString();
     }
-    THttpGet injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
+    THttpCall injected(Address(server), {{"X-A", "1\r\nX-Injected: 2"}}, Limits());
     EXPECT_FALSE(injected.Start());
     EXPECT_EQ(injected.Refusal(), THttpRefusal::Header);
     {
         // A program whose module is missing sends nothing and says why.
-        const test::TWithoutModuleEntry noModule(HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
-        THttpGet request(Address(server), {}, Limits());
+        const test::TWithoutModule noModule;
+        THttpCall request(Address(server), {}, Limits());
         EXPECT_FALSE(request.Start());
         EXPECT_EQ(request.Refusal(), THttpRefusal::NoModule);
         EXPECT_TRUE(request.ModuleProblem().contains(QLatin1String(ProgramModuleFile)));
@@ -235,9 +305,9 @@ TEST(HttpGet, RefusesWhatIsNoWebAddress)
 TEST(HttpGet, StartsAgainFromItsOwnFinishedSlot)
 {
     TTestHttpServer server([](const THttpRequest&) { return TTestHttpServer::Page("ok"); });
-    THttpGet request(Address(server), {}, Limits());
+    THttpCall request(Address(server), {}, Limits());
     int finished = 0;
-    QObject::connect(&request, &THttpGet::Finished, [&](const THttpResult& result) {
+    QObject::connect(&request, &THttpCall::Finished, [&](const THttpResult& result) {
         EXPECT_TRUE(result.Success());
         if (++finished == 1) {
             EXPECT_TRUE(request.Start());

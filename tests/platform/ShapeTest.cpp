@@ -66,14 +66,36 @@ TEST(ShapeTest, RoundedCornersLeaveTheCornerClear)
     EXPECT_EQ(image.pixelColor(20, 20), QColor(0, 0, 255));
 }
 
-TEST(ShapeTest, RotationAndPositionAreAnimatableProperties)
+// The animations drive the shape through its properties: a quarter turn about the centre moves a bar
+// painted along the top edge to the right edge, and the position property moves the shape.
+TEST(ShapeTest, RotationTurnsTheDrawingAboutItsCentreAndPositionMovesIt)
 {
-    TShape shape;
+    QWidget window;
+    window.resize(80, 80);
+    TShape shape(&window);
+    shape.setGeometry(20, 20, 40, 40);
+    shape.SetFill(0xFFFFFFFF);
+    shape.SetPaintHandler([&shape] {
+        QPainter painter(&shape);
+        painter.fillRect(QRect(0, 0, 40, 8), Qt::red);
+    });
+    const auto colourAt = [&window](QPoint at) {
+        QImage image(window.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixelColor(at);
+    };
+    const QPoint top(40, 23), right(56, 40);
+    EXPECT_EQ(colourAt(top), QColor(Qt::red));
+    EXPECT_EQ(colourAt(right), QColor(Qt::white));
+
     EXPECT_TRUE(shape.setProperty("RotationAngle", 90.0));
     EXPECT_DOUBLE_EQ(shape.RotationAngle(), 90.0);
-    shape.setProperty("PositionY", 120);
-    EXPECT_EQ(shape.y(), 120);
-    EXPECT_NE(shape.graphicsEffect(), nullptr); // a turned shape draws through its effect
+    EXPECT_EQ(colourAt(right), QColor(Qt::red));
+    EXPECT_EQ(colourAt(top), QColor(Qt::white));
+
+    shape.setProperty("PositionY", 30);
+    EXPECT_EQ(shape.y(), 30);
 }
 
 } // namespace

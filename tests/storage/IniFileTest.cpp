@@ -1,13 +1,16 @@
 #include "storage/IniFile.h"
 
+#include "tests/support/FileReplacements.h"
 #include "tests/support/TempAppDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace almanova {
 namespace {
 
+using test::TFileReplacements;
 using test::TTempAppDir;
 
 class IniFileTest : public ::testing::Test {
@@ -100,18 +103,48 @@ TEST_F(IniFileTest, AValueCannotAddLinesOfItsOwn)
     EXPECT_TRUE(Read("Main", "BackFile").startsWith("/pics/a.png"));
 }
 
+// A reader that has the old file open keeps reading the old file whole: the new one is put in its place,
+// not written into it, and no temporary file is left beside it.
 TEST_F(IniFileTest, WriteReplacesTheFileWhole)
 {
     Write("Main", "FormLeft", "100");
-    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::Files), QStringList{"Almanova.ini"}); // no temporary file left
+    const QByteArray before = Dir.Read("Almanova.ini");
+    QFile old(Ini);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    TFileReplacements replacements(Dir.Path());
+    Write("Main", "FormTop", "200");
+    EXPECT_EQ(old.readAll(), before);
+    EXPECT_EQ(Read("Main", "FormTop"), QStringLiteral("200"));
+    EXPECT_EQ(replacements.Count("Almanova.ini"), 1);
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::Files), QStringList{"Almanova.ini"});
 }
 
-TEST_F(IniFileTest, UnwritablePlaceIsIgnored)
+TEST_F(IniFileTest, UnwritablePlaceFailsAndCreatesNothing)
 {
     QDir().mkdir(Ini); // a directory in place of the file
-    Write("Main", "FormLeft", "100");
+    EXPECT_FALSE(WriteIni("Main", "FormLeft", "100", Ini));
     EXPECT_EQ(Read("Main", "FormLeft"), QString());
-    WriteIni("Main", "FormLeft", "1", Dir.File("missing/dir/Almanova.ini"));
+    EXPECT_TRUE(QFileInfo(Ini).isDir());
+    EXPECT_FALSE(WriteIni("Main", "FormLeft", "1", Dir.File("missing/dir/Almanova.ini")));
+    EXPECT_FALSE(QFileInfo::exists(Dir.File("missing")));
+}
+
+// Several values land with one replacement of the file; one value that cannot be written (a key with
+// "=" would read back as another key) keeps the whole batch out, and the file stays as it was.
+TEST_F(IniFileTest, ABatchIsWrittenOnceAndWholeOrNotAtAll)
+{
+    Write("Main", "FormLeft", "100");
+    TFileReplacements replacements(Dir.Path());
+    EXPECT_TRUE(WriteIni({{"Main", "FormLeft", "1"}, {"Color", "NL", "Red"}, {"Main", "FormTop", "2"}}, Ini));
+    EXPECT_EQ(replacements.Count("Almanova.ini"), 1);
+    EXPECT_EQ(Read("Main", "FormLeft"), QStringLiteral("1"));
+    EXPECT_EQ(Read("Main", "FormTop"), QStringLiteral("2"));
+    EXPECT_EQ(Read("Color", "NL"), QStringLiteral("Red"));
+
+    const QByteArray before = Dir.Read("Almanova.ini");
+    EXPECT_FALSE(WriteIni({{"Main", "FormLeft", "5"}, {"Main", "Bad=Key", "6"}}, Ini));
+    EXPECT_EQ(Dir.Read("Almanova.ini"), before);
+    EXPECT_EQ(replacements.Count("Almanova.ini"), 0);
 }
 
 TEST_F(IniFileTest, ByteOrderMarksNeverHideASection)

@@ -1,6 +1,7 @@
 #include "storage/AutoRun.h"
 #include "storage/IniFile.h"
 #include "core/PrivateFile.h"
+#include "core/Log.h"
 #include "storage/SqlLiteDB.h"
 
 #include "tests/support/DbFixture.h"
@@ -62,7 +63,7 @@ const Writer Writers[] = {
          SetAutoRun(QStringLiteral("Almanova"), true, QStringLiteral("/opt/") + text + QStringLiteral("/Almanova"));
          return ReadAll(dir + QStringLiteral("config/autostart/Almanova.desktop")).contains(text.toUtf8());
      }},
-    {"log", "Log.txt", [](const QString&, const QString& text) { return TSqlLiteDB::wLog(text, QStringLiteral("Log.txt")); }},
+    {"log", "Log.txt", [](const QString&, const QString& text) { return WriteLog(text, QStringLiteral("Log.txt")); }},
 };
 
 class PrivateFileTest : public ::testing::Test {

@@ -1,5 +1,9 @@
 #include "storage/Schema.h"
 
+#include "storage/FestivalStore.h"
+#include "storage/MemoStore.h"
+#include "storage/NoteStore.h"
+
 #include "tests/support/DbFixture.h"
 
 #include <QProcess>
@@ -29,20 +33,24 @@ TEST_F(SchemaTest, TheMainThreadsStatementsUseTheirIndexes)
               (QStringList{"JR_Table_Date", "RJ_Table_Date", "RJ_Table_Month", "YearPlan_Table_Year"}));
     const struct {
         QString Statement;
+        QVariantList Values;
         QString Index;
     } cases[] = {
-        {MonthMemosSelect("2019-05"), "RJ_Table_Month"},
-        {DayMemoSelect("2019-05-07"), "RJ_Table_Date"},
-        {DayMemoLinesSelect("2019-05-07"), "RJ_Table_Date"},
-        {YearPlanSelect("2019"), "YearPlan_Table_Year"},
-        {FestivalsSelect(), "JR_Table_Date"},
-        {"update RJ_Table Set F_Memo='x' where F_Date='2019-05-07'", "RJ_Table_Date"},
-        {"delete from RJ_Table where F_Date='2019-05-07'", "RJ_Table_Date"},
-        {"update YearPlan_Table Set F_Memo='x' where F_Year='2019'", "YearPlan_Table_Year"},
-        {"delete from YearPlan_Table where F_Year='2019'", "YearPlan_Table_Year"},
+        {MonthMemosSelect(), {"2019-05"}, "RJ_Table_Month"},
+        {MemoSelect(TMemoKind::Day), {"2019-05-07"}, "RJ_Table_Date"},
+        {MemoSelect(TMemoKind::YearPlan), {"2019"}, "YearPlan_Table_Year"},
+        {FestivalsSelect(), {}, "JR_Table_Date"},
+        {MemoUpdate(TMemoKind::Day), {"x", "2019-05-07"}, "RJ_Table_Date"},
+        {MemoDelete(TMemoKind::Day), {"2019-05-07"}, "RJ_Table_Date"},
+        {MemoUpdate(TMemoKind::YearPlan), {"x", "2019"}, "YearPlan_Table_Year"},
+        {MemoDelete(TMemoKind::YearPlan), {"2019"}, "YearPlan_Table_Year"},
     };
     for (const auto& c : cases) {
-        const QStringList steps = Column("explain query plan " + c.Statement, "detail");
+        std::unique_ptr<TSqlQuery> q;
+        Db.GetSQL(q, "explain query plan " + c.Statement, c.Values);
+        QStringList steps;
+        for (; !q->Eof(); q->Next())
+            steps << q->FieldByName("detail");
         const QString plan = steps.join(" | ");
         EXPECT_TRUE(plan.contains("USING INDEX " + c.Index) || plan.contains("USING COVERING INDEX " + c.Index))
             << c.Statement.toStdString() << ": " << plan.toStdString();
@@ -56,7 +64,7 @@ TEST_F(SchemaTest, TheMainThreadsStatementsUseTheirIndexes)
 
 TEST_F(SchemaTest, AFileWithoutTheIndexesGetsThemAndKeepsItsRows)
 {
-    Db.DOSQL("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"kept", "2019-05-07"});
+    ASSERT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-05-07", "kept", false), TDbFailure::None);
     for (const char* index : {"RJ_Table_Month", "JR_Table_Date", "RJ_Table_Date", "YearPlan_Table_Year"})
         Db.DOSQL(QString("drop index ") + index);
     TSqlLiteDB reopened;
@@ -64,60 +72,128 @@ TEST_F(SchemaTest, AFileWithoutTheIndexesGetsThemAndKeepsItsRows)
     std::unique_ptr<TSqlQuery> q;
     reopened.GetSQL(q, "select count(*) as n from sqlite_master where type='index' and sql is not null");
     EXPECT_EQ(q->FieldByName("n"), QStringLiteral("4"));
-    reopened.GetSQL(q, "select F_Memo from RJ_Table where substr(F_Date,1,7)='2019-05'");
-    EXPECT_EQ(q->FieldByName("F_Memo"), QStringLiteral("kept"));
+    EXPECT_EQ(StoredMemo(reopened, TMemoKind::Day, "2019-05-07").Text, QString("kept"));
 }
 
-// Every statement the program runs against its tables, word for word, with the values it binds.
-TEST_F(SchemaTest, EveryStatementOfTheProgramRunsOnTheSchema)
+QStringList Keys(const QList<TMemoMark>& marks)
 {
-    struct Statement {
-        QString Sql;
-        QVariantList Params;
-    };
-    const Statement writes[] = {
-        {"INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"memo", "2019-05-07"}},
-        {"update RJ_Table Set F_Memo=:memo where F_Date=:date", {"memo 2", "2019-05-07"}},
-        {"INSERT INTO YearPlan_Table(F_Memo,F_Year) VALUES(:memo,:date)", {"plan", "2019"}},
-        {"update YearPlan_Table Set F_Memo=:memo where F_Year=:date", {"plan 2", "2019"}},
-        {"INSERT INTO Note_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"note", "2019-05-01 08:03:09"}},
-        {"update Note_Table Set F_Memo=:memo where F_Date=:date", {"note 2", "2019-05-01 08:03:09"}},
-    };
-    for (const auto& w : writes)
-        EXPECT_TRUE(Db.DOSQL(w.Sql, w.Params)) << w.Sql.toStdString();
+    QStringList keys;
+    for (const TMemoMark& mark : marks)
+        keys << mark.Id + u'|' + mark.Day;
+    return keys;
+}
 
-    EXPECT_EQ(Column("select F_ID,F_Date from RJ_Table where substr(F_Date,1,7)='2019-05' order by F_Date", "F_Date"),
-              QStringList{"2019-05-07"});
-    EXPECT_EQ(Column("select * from RJ_Table where F_Date='2019-05-07'", "F_Memo"), QStringList{"memo 2"});
-    EXPECT_EQ(Column("select F_Memo from RJ_Table where F_Date='2019-05-07' order by F_ID", "F_Memo"),
-              QStringList{"memo 2"});
-    EXPECT_EQ(Column("select F_Memo from YearPlan_Table where F_Year='2019'", "F_Memo"), QStringList{"plan 2"});
-    EXPECT_EQ(Column("select * from Note_Table  order by F_Date desc limit 0,1", "F_Date"),
-              QStringList{"2019-05-01 08:03:09"});
-    EXPECT_EQ(Column("select * from Note_Table  where F_ID>0 order by F_Date desc limit 0,1", "F_Memo"),
-              QStringList{"note 2"});
+QStringList Keys(const QList<TKeyedMemo>& memos)
+{
+    QStringList keys;
+    for (const TKeyedMemo& memo : memos)
+        keys << memo.Key + u'|' + memo.Text;
+    return keys;
+}
 
-    EXPECT_TRUE(Db.DOSQL("delete from RJ_Table where F_Date=:date", {"2019-05-07"}));
-    EXPECT_TRUE(Db.DOSQL("delete from YearPlan_Table where F_Year=:date", {"2019"}));
-    EXPECT_EQ(Column("select * from RJ_Table", "F_ID"), QStringList());
+QStringList Keys(const QList<TFestivalRow>& festivals)
+{
+    QStringList keys;
+    for (const TFestivalRow& festival : festivals)
+        keys << festival.Id + u'|' + festival.Name + u'|' + festival.Type + u'|' + festival.MonthDay;
+    return keys;
+}
+
+// Every statement the program runs against its tables, through the functions that run them.
+TEST_F(SchemaTest, TheDayMemosAndYearPlansAreStoredReadAndRemoved)
+{
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-05-07", "memo", false), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-05-07", " memo 2 ", true), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-05-31", "last", false), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-06-01", "june", false), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::YearPlan, "2019", "plan", false), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::YearPlan, "2019", "plan 2", true), TDbFailure::None);
+
+    EXPECT_EQ(Keys(MonthMemoMarks(Db, "2019-05")), (QStringList{"1|2019-05-07", "2|2019-05-31"}));
+    // The text as stored, blanks and all: the memo panel shows it so.
+    EXPECT_EQ(StoredMemo(Db, TMemoKind::Day, "2019-05-07").Text, QString(" memo 2 "));
+    EXPECT_EQ(StoredMemo(Db, TMemoKind::YearPlan, "2019").Text, QString("plan 2"));
+    EXPECT_FALSE(StoredMemo(Db, TMemoKind::Day, "2019-05-08").Text);
+    EXPECT_FALSE(StoredMemo(Db, TMemoKind::Day, "2019-05-08").Failed);
+    EXPECT_EQ(Keys(AllMemos(Db, TMemoKind::Day)), (QStringList{"2019-05-07|memo 2", "2019-05-31|last", "2019-06-01|june"}));
+    EXPECT_EQ(Keys(AllMemos(Db, TMemoKind::YearPlan)), QStringList{"2019|plan 2"});
+
+    // An empty text removes the row.
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::Day, "2019-05-07", "", true), TDbFailure::None);
+    EXPECT_EQ(SaveMemo(Db, TMemoKind::YearPlan, "2019", "", true), TDbFailure::None);
+    EXPECT_FALSE(StoredMemo(Db, TMemoKind::Day, "2019-05-07").Text);
+    EXPECT_EQ(Keys(MonthMemoMarks(Db, "2019-05")), QStringList{"2|2019-05-31"});
+    EXPECT_EQ(Keys(AllMemos(Db, TMemoKind::YearPlan)), QStringList());
     EXPECT_EQ(Log(), QString());
+}
+
+TEST_F(SchemaTest, FestivalsAreAddedChangedAndDeletedByTheirId)
+{
+    EXPECT_TRUE(AddFestival(Db, "b", "10-02", 1));
+    EXPECT_TRUE(AddFestival(Db, " a ", "10-01", 0));
+    EXPECT_TRUE(AddFestival(Db, "c", "10-03", 0));
+    EXPECT_TRUE(ChangeFestival(Db, 3, "c 2", "09-30", 1));
+    EXPECT_EQ(Keys(Festivals(Db)), (QStringList{"3|c 2|1|09-30", "2|a|0|10-01", "1|b|1|10-02"}));
+    EXPECT_EQ(Keys(FestivalsInIdOrder(Db)), (QStringList{"1|b|1|10-02", "2|a|0|10-01", "3|c 2|1|09-30"}));
+    EXPECT_TRUE(DeleteFestival(Db, 2));
+    EXPECT_EQ(Keys(Festivals(Db)), (QStringList{"3|c 2|1|09-30", "1|b|1|10-02"}));
+    EXPECT_EQ(Log(), QString());
+}
+
+TEST_F(SchemaTest, NotesAreLeafedThroughByIdAndChangedByTheirId)
+{
+    // Two notes begun in the same second share a stamp; the newest is the later row.
+    const std::optional<qint64> first = AddNote(Db, "first", "2019-05-01 08:03:09");
+    const std::optional<qint64> second = AddNote(Db, "second", "2019-05-01 08:03:09");
+    const std::optional<qint64> older = AddNote(Db, "older", "2019-04-30 23:00:00");
+    ASSERT_EQ(first, 1);
+    ASSERT_EQ(second, 2);
+    ASSERT_EQ(older, 3);
+    EXPECT_TRUE(ChangeNote(Db, 1, " first 2 "));
+
+    const std::optional<TNote> newest = NewestNote(Db);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->Id, 2);
+    EXPECT_EQ(newest->Stamp, QString("2019-05-01 08:03:09"));
+    const std::optional<TNote> before = NoteBefore(Db, 2);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->Text, QString("first 2"));
+    EXPECT_FALSE(NoteBefore(Db, 1));
+    EXPECT_EQ(NoteBefore(Db, 3).value_or(TNote{}).Id, 2); // the nearest one, not the first
+    const std::optional<TNote> after = NoteAfter(Db, 2);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Text, QString("older"));
+    EXPECT_FALSE(NoteAfter(Db, 3));
+    EXPECT_EQ(Log(), QString());
+}
+
+// Without a connection every read finds nothing and says so in the log; the memo read says it failed.
+TEST(StoresWithoutDatabase, ReadNothingAndLogIt)
+{
+    TTempAppDir dir;
+    TSqlLiteDB closed;
+    EXPECT_TRUE(MonthMemoMarks(closed, "2019-05").isEmpty());
+    EXPECT_TRUE(Festivals(closed).isEmpty());
+    EXPECT_TRUE(StoredMemo(closed, TMemoKind::Day, "2019-05-07").Failed);
+    EXPECT_FALSE(NewestNote(closed));
+    EXPECT_FALSE(AddNote(closed, "note", "2019-05-01 08:03:09"));
+    EXPECT_NE(SaveMemo(closed, TMemoKind::Day, "2019-05-07", "memo", false), TDbFailure::None);
+    EXPECT_FALSE(dir.Read("Log.txt").isEmpty());
 }
 
 TEST_F(SchemaTest, FestivalColumnsKeepTheirDeclaredAffinity)
 {
-    Db.DOSQL("insert into JR_Table(F_Name,F_Date,F_Type) values(:n,:d,:t)", {"0815", "08-15", 1});
-    EXPECT_EQ(Column("select F_Name,F_Type,F_Date from JR_Table order by F_Date", "F_Name"), QStringList{"815"});
-    EXPECT_EQ(Column("select F_Name,F_Type,F_Date from JR_Table order by F_Date", "F_Type"), QStringList{"1"});
+    AddFestival(Db, "0815", "08-15", 1);
+    EXPECT_EQ(Keys(Festivals(Db)), QStringList{"1|815|1|08-15"});
 }
 
 TEST_F(SchemaTest, DeletedFestivalIdsAreNeverHandedOutAgain)
 {
-    const QString insert = "insert into JR_Table(F_Name,F_Date,F_Type) values(:n,:d,:t)";
-    Db.DOSQL(insert, {"a", "10-01", 0});
-    Db.DOSQL(insert, {"b", "10-02", 0});
-    Db.DOSQL("delete from JR_Table where F_ID=2");
-    Db.DOSQL(insert, {"c", "10-03", 0});
-    EXPECT_EQ(Column("select F_ID from JR_Table where F_Name='c'", "F_ID"), QStringList{"3"});
+    AddFestival(Db, "a", "10-01", 0);
+    AddFestival(Db, "b", "10-02", 0);
+    DeleteFestival(Db, 2);
+    AddFestival(Db, "c", "10-03", 0);
+    EXPECT_EQ(Keys(FestivalsInIdOrder(Db)), (QStringList{"1|a|0|10-01", "3|c|0|10-03"}));
 }
 
 TEST_F(SchemaTest, AnExistingTableIsUsedUnchanged)
@@ -133,7 +209,7 @@ TEST_F(SchemaTest, AnExistingTableIsUsedUnchanged)
     TSqlLiteDB db;
     ASSERT_TRUE(db.Open(file, test::TestPassword));
     EXPECT_TRUE(db.ExistField("Note_Table", "Other"));
-    EXPECT_FALSE(db.DOSQL("INSERT INTO Note_Table(F_Memo,F_Date) VALUES(:memo,:date)", {"a", "b"}));
+    EXPECT_FALSE(AddNote(db, "a", "b"));
 }
 
 // What the program writes must open in the real command-line client with the password, and only so.

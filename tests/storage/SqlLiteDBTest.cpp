@@ -2,6 +2,7 @@
 
 #include "core/AppPath.h"
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "tests/support/DbFixture.h"
 
 #include <QDir>
@@ -225,9 +226,11 @@ QByteArray BadFileContent(const QString& kind, const QString& scratch)
     {
         TSqlLiteDB db;
         db.Open(file, kind == QStringLiteral("other-password") ? QStringLiteral("secret") : TestPassword);
+        db.StartTransaction(); // one commit: a sync per row would take seconds on a busy disk
         for (int i = 0; i < 400; ++i)
             db.DOSQL(QStringLiteral("INSERT INTO RJ_Table(F_Memo,F_Date) VALUES(:memo,:date)"),
                      {QString(200, u'x'), QStringLiteral("2019-05-07")});
+        db.Commit();
     }
     QFile source(file);
     source.open(QIODevice::ReadOnly);
@@ -481,7 +484,7 @@ TEST(SqlLiteDBOpenTest, ReadOnlyProgramDirectoryFailsQuietly)
     SetAppPath(readOnly);
     TSqlLiteDB db;
     EXPECT_FALSE(db.Open(readOnly + QStringLiteral("/myData.sdb"), TestPassword));
-    EXPECT_FALSE(TSqlLiteDB::wLog(QStringLiteral("message"), QStringLiteral("Log.txt")));
+    EXPECT_FALSE(WriteLog(QStringLiteral("message"), QStringLiteral("Log.txt")));
     std::unique_ptr<TSqlQuery> q;
     EXPECT_FALSE(db.GetSQL(q, QStringLiteral("select 1")));
     QFile::setPermissions(scratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -494,10 +497,10 @@ TEST(WLogTest, RelativeNamesGoToTheProgramDirectoryWhateverTheCurrentOne)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
     const TScopedClock clock(QDateTime(QDate(2019, 5, 1), QTime(8, 3, 9)));
-    EXPECT_TRUE(TSqlLiteDB::wLog(QStringLiteral(" one"), QStringLiteral("Log.txt")));
-    EXPECT_TRUE(TSqlLiteDB::wLog(QStringLiteral(" two\r\nlines"), QStringLiteral("Log.txt")));
+    EXPECT_TRUE(WriteLog(QStringLiteral(" one"), QStringLiteral("Log.txt")));
+    EXPECT_TRUE(WriteLog(QStringLiteral(" two\r\nlines"), QStringLiteral("Log.txt")));
     const QString absolute = elsewhere.path() + QStringLiteral("/abs.txt");
-    EXPECT_TRUE(TSqlLiteDB::wLog(QStringLiteral("x"), absolute));
+    EXPECT_TRUE(WriteLog(QStringLiteral("x"), absolute));
     QDir::setCurrent(previous);
 
     EXPECT_EQ(dir.Read(QStringLiteral("Log.txt")),
@@ -510,7 +513,7 @@ TEST(WLogTest, ADirectoryInPlaceOfTheLogIsAbsorbed)
 {
     TTempAppDir dir;
     QDir().mkdir(dir.File(QStringLiteral("Log.txt")));
-    EXPECT_FALSE(TSqlLiteDB::wLog(QStringLiteral("message"), QStringLiteral("Log.txt")));
+    EXPECT_FALSE(WriteLog(QStringLiteral("message"), QStringLiteral("Log.txt")));
     TSqlLiteDB db;
     std::unique_ptr<TSqlQuery> q;
     EXPECT_FALSE(db.GetSQL(q, QStringLiteral("select 1"))); // not open: logs, and the log cannot be written

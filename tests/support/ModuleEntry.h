@@ -2,26 +2,26 @@
 
 #include "core/ProgramModule.h"
 
-// Takes the linked-in entry of the program's module away while it lives: the code under test then
-// looks for the module file, which lies beside no test program, as in a program whose module is
-// missing.
 namespace almanova::test {
 
-class TWithoutModuleEntry {
+// The module the build made, handed to the program's parts as app/ hands over the program's.
+inline TProgramModule& BuiltModule()
+{
+    static TProgramModule module({QStringLiteral(ALMANOVA_MODULE)});
+    return module;
+}
+
+// While it lives, the program's parts get a module looked for where none is, as in a program whose
+// module is missing.
+class TWithoutModule {
 public:
-    TWithoutModuleEntry(const char* name, QFunctionPointer linkedIn)
-        : FName(name)
-        , FLinkedIn(linkedIn)
-    {
-        ProvideModuleEntry(FName, nullptr);
-    }
-    ~TWithoutModuleEntry() { ProvideModuleEntry(FName, FLinkedIn); }
-    TWithoutModuleEntry(const TWithoutModuleEntry&) = delete;
-    TWithoutModuleEntry& operator=(const TWithoutModuleEntry&) = delete;
+    TWithoutModule() { SetProgramModule(&FNone); }
+    ~TWithoutModule() { SetProgramModule(&BuiltModule()); }
+    TWithoutModule(const TWithoutModule&) = delete;
+    TWithoutModule& operator=(const TWithoutModule&) = delete;
 
 private:
-    const char* FName;
-    QFunctionPointer FLinkedIn;
+    TProgramModule FNone{{QStringLiteral("/nonexistent/") + QLatin1String(ProgramModuleFile)}};
 };
 
 } // namespace almanova::test

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace almanova::test {
 namespace {
@@ -17,6 +18,7 @@ THttpRequest ParseRequest(const QByteArray& head)
     THttpRequest request;
     const QList<QByteArray> lines = head.split('\n');
     request.Line = lines.value(0).trimmed();
+    request.Method = request.Line.split(' ').value(0);
     request.Target = request.Line.split(' ').value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
@@ -67,18 +69,40 @@ void TTestHttpServer::Accept()
     while (QTcpSocket* socket = FServer.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto received = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
-            const bool complete = received->contains(HeaderEnd);
+        auto answered = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received, answered] {
             received->append(socket->readAll());
-            if (complete || !received->contains(HeaderEnd))
+            const qsizetype headEnd = received->indexOf(HeaderEnd);
+            if (*answered || headEnd < 0)
                 return;
-            FRequests.append(ParseRequest(received->left(received->indexOf(HeaderEnd))));
+            THttpRequest request = ParseRequest(received->left(headEnd));
+            const qsizetype bodyStart = headEnd + HeaderEnd.size();
+            const qsizetype length = request.Header("Content-Length").toLongLong();
+            if (received->size() - bodyStart < length)
+                return;
+            request.Body = received->mid(bodyStart, length);
+            *answered = true;
+            FRequests.append(request);
             const THttpResponse response = FHandler(FRequests.last());
             emit RequestReceived();
-            if (!response.Silent)
+            if (response.Held)
+                FHeld.append({socket, response});
+            else if (!response.Silent)
                 Answer(socket, response);
         });
     }
+}
+
+int TTestHttpServer::ReleaseHeld()
+{
+    int answered = 0;
+    for (const auto& [socket, response] : std::exchange(FHeld, {})) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            Answer(socket, response);
+            ++answered;
+        }
+    }
+    return answered;
 }
 
 void TTestHttpServer::Answer(QTcpSocket* socket, const THttpResponse& response)

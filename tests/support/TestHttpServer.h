@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 #include <utility>
@@ -16,8 +18,10 @@ using THttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // One request as it came over the wire.
 struct THttpRequest {
     QByteArray Line; // "GET /path HTTP/1.1"
+    QByteArray Method;
     QByteArray Target;
     THttpHeaders Headers; // in the order sent
+    QByteArray Body;      // as long as its Content-Length says
 
     // The value of the first header of that name (case-insensitive), empty when there is none.
     QByteArray Header(const QByteArray& name) const;
@@ -37,6 +41,8 @@ struct THttpResponse {
     bool StreamDeclaresLength = true;
     // Read the request and never answer.
     bool Silent = false;
+    // Read the request and answer it only when ReleaseHeld is called: a reply on its way.
+    bool Held = false;
     // Body is the whole answer, status line and head included, written as it stands.
     bool Raw = false;
     // Instead of an answer: the status line, then header lines without end, in pieces of StreamPiece
@@ -62,19 +68,22 @@ public:
     qint64 BodyBytesSent() const { return FBodyBytesSent; }
 
     static THttpResponse Page(const QByteArray& body, const THttpHeaders& headers = {});
+    // Answers the held requests whose connection is still open; the number answered.
+    int ReleaseHeld();
 
 signals:
     void RequestReceived();
 
 private:
     void Accept();
-    void Answer(class QTcpSocket* socket, const THttpResponse& response);
+    void Answer(QTcpSocket* socket, const THttpResponse& response);
     void Stream(QTcpSocket* socket, THttpResponse response, qint64 left);
     // Runs next once the socket has passed everything written on.
     static void WhenWritten(QTcpSocket* socket, std::function<void()> next);
 
     THandler FHandler;
     QTcpServer FServer;
+    QList<std::pair<QPointer<QTcpSocket>, THttpResponse>> FHeld;
     QList<THttpRequest> FRequests;
     qint64 FBodyBytesSent = 0;
 };

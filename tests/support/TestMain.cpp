@@ -1,11 +1,9 @@
 // Test entry point: a QApplication on the offscreen platform (unless one is asked for), so widget
 // tests run without a display; HOME and XDG_CONFIG_HOME point into a private temporary directory so
 // no test touches the real home or autostart folder, and the system bus is a place where none is, so
-// no test listens on the machine's. The program's module is linked in: its entries are provided,
-// nothing is loaded.
-#include "core/ProgramModule.h"
-#include "ical/CalendarWriter.h"
-#include "net/SocketGet.h"
+// no test listens on the machine's; no proxy of the machine's is used. The program's parts use the
+// real built module.
+#include "tests/support/ModuleEntry.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,9 +20,10 @@ int main(int argc, char** argv)
         // The machine's system bus is not the tests' to listen on: a test that needs a bus starts its own.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + QStringLiteral("/no-system-bus")).toUtf8());
     }
-    almanova::ProvideModuleEntry(almanova::HttpModuleEntry, reinterpret_cast<QFunctionPointer>(&almanova_http_module));
-    almanova::ProvideModuleEntry(almanova::CalendarModuleEntry,
-                                 reinterpret_cast<QFunctionPointer>(&almanova_calendar_module));
+    // Requests to the tests' servers on 127.0.0.1 go there, not to the machine's proxy.
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        qunsetenv(proxy);
+    almanova::SetProgramModule(&almanova::test::BuiltModule());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

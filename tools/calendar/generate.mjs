@@ -1,4 +1,5 @@
-// Writes calendar/LunarTables.h: the lunar year table and the solar-term table for 1900 to 2100.
+// Writes calendar/LunarTables.h: the lunar year table and the solar-term tables (day and minute of each
+// term's moment) for 1900 to 2100.
 // tyme4ts is the reference; every day of the range is checked against lunar-javascript, and the
 // written tables are decoded again the way calendar/ reads them and compared with the reference.
 //
@@ -34,7 +35,13 @@ const hex = (n) => '0x' + n.toString(16).toUpperCase().padStart(8, '0');
 // SolarDay.getTermDay() of tyme4ts works from a day-rounded moment and so misplaces terms that fall
 // minutes before midnight; the exact moment is taken here.
 const termOnDay = new Map();
+// The minute of the day (Beijing time, seconds dropped) of each term's moment, by year and term; and
+// how many moments lunar-javascript puts in another minute.
+const termMinutes = [];
+let termMomentsOff = 0;
 for (let y = FirstYear; y <= LastYear; ++y) {
+    const minutes = [];
+    const otherTable = lunarJavascript.Solar.fromYmd(y, 7, 1).getLunar().getJieQiTable();
     TermNames.forEach((name, t) => {
         // tyme4ts counts from the 冬至 of the year before: index 1 is 小寒, and 冬至 is the next year's 0.
         const term = t === 23 ? SolarTerm.fromIndex(y + 1, 0) : SolarTerm.fromIndex(y, t + 1);
@@ -42,7 +49,13 @@ for (let y = FirstYear; y <= LastYear; ++y) {
             fail(`${y}: term ${t} is ${term.getName()}, not ${name}`);
         const time = term.getJulianDay().getSolarTime();
         termOnDay.set(`${time.getYear()}-${time.getMonth()}-${time.getDay()}`, name);
+        minutes.push(time.getHour() * 60 + time.getMinute());
+        const other = otherTable[name === '冬至' ? 'DONG_ZHI' : name];
+        if (other.getYear() !== time.getYear() || other.getMonth() !== time.getMonth() || other.getDay() !== time.getDay()
+            || other.getHour() * 60 + other.getMinute() !== minutes[t])
+            ++termMomentsOff;
     });
+    termMinutes.push(minutes);
 }
 
 // Every day of the range from both libraries.
@@ -231,6 +244,7 @@ console.log(`days decoded from the written lunar table and compared with the ref
 console.log(`checked-in entries: ${checkedIn.size}, kept: ${kept}, giving other days than the reference: ${changed.length}`);
 changed.forEach((line) => console.log('  ' + line));
 console.log(`solar-term earliest days: ${termBase.join(' ')}`);
+console.log(`solar-term moments in another minute in lunar-javascript: ${termMomentsOff} of ${termMinutes.length * 24}`);
 if (disagreements.length || changed.length || failures.length) {
     failures.forEach((line) => console.error(line));
     console.error('nothing written');
@@ -280,6 +294,12 @@ constexpr std::array<std::uint8_t, 24> SolarTermFirstDay = {
 constexpr std::array<std::uint64_t, ${termEntries.length}> SolarTermTable = {
 ${rows(termEntries, 6, (b) => '0x' + b.toString(16).toUpperCase().padStart(12, '0'), yearLabel)}
 };
+
+// One row per year from ${FirstYear}: the minute of the day (0 to 1439, Beijing time, seconds dropped) of
+// each solar term's moment, 小寒 to 冬至; the day is the one SolarTermTable gives.
+constexpr std::array<std::array<std::uint16_t, 24>, ${termMinutes.length}> SolarTermMinuteTable = {{
+${termMinutes.map((row, i) => `    {${row.join(', ')}}, // ${FirstYear + i}`).join('\n')}
+}};
 
 } // namespace almanova::tables
 `;

@@ -14,7 +14,29 @@ namespace almanova {
 
 using THttpFields = QList<std::pair<QByteArray, QByteArray>>;
 
-// What one GET may take. Every bound holds whatever the server sends.
+// How the server may ask for the user's credentials; Any takes whichever it offers.
+enum class THttpAuth { Basic, Digest, Any };
+
+// What a request sends.
+struct THttpMessage {
+    // GET, PUT, DELETE, OPTIONS, PROPFIND, REPORT or MKCALENDAR.
+    QByteArray Method = "GET";
+    QUrl Url;
+    // Sent as given after Host: Depth, If-Match, If-None-Match, Content-Type, ...
+    THttpFields Headers;
+    // Sent with its Content-Length by every method but GET, DELETE and OPTIONS with an empty one.
+    QByteArray Body;
+    // Given to the server that asks for them, never put into an address, never logged. An empty
+    // user sends none.
+    QString User;
+    QString Password;
+    THttpAuth Auth = THttpAuth::Any;
+    // The proxy ("http://host:port", "socks5h://host", a host), or "" for the program's (see
+    // THttpCall::SetProgramProxy).
+    QString Proxy;
+};
+
+// What one request may take. Every bound holds whatever the server sends.
 struct THttpLimits {
     // The whole exchange: name lookup, connect, TLS handshake, every header and body byte, redirects.
     int TimeoutMs = 10000;
@@ -56,30 +78,37 @@ struct THttpResult {
     }
 };
 
-// Why a GET did not start.
+// Why a request did not start.
 enum class THttpRefusal {
     None,
     Address,  // no http or https address with a host
     Header,   // a header name is empty or a header holds a line break
+    Method,   // a method not in the list above
     NoTls,    // an https address, and no TLS library on the machine
     NoModule, // the program's module with the network code cannot be loaded
 };
 
 class THttpTransfer;
 
-// One HTTP/1.1 GET over a plain or TLS socket, run on the event loop of the thread that owns it, so
-// nothing it does waits. A server that sends headers without end, a body too large or nothing at all
-// is cut off by the limits; the result comes through Finished, once per started request. Cookies set
-// by a redirect are sent to where it leads. The object may be deleted at any time, also from the
-// slot connected to Finished (through deleteLater). The socket work lies in the program's module,
+// One HTTP request over a plain or TLS connection, run on the event loop of the thread that owns it,
+// so nothing it does waits. A server that sends headers without end, a body too large or nothing at
+// all is cut off by the limits; the result comes through Finished, once per started request. Cookies
+// set by a redirect are sent to where it leads. Proxies come from http_proxy, https_proxy and no_proxy
+// in the environment unless a proxy is given. The object may be deleted at any time, also from the
+// slot connected to Finished (through deleteLater). The transfer work lies in the program's module,
 // loaded by the first request.
-class THttpGet : public QObject {
+class THttpCall : public QObject {
     Q_OBJECT
 
 public:
-    // headers: sent as given after Host; Connection is always "close".
-    THttpGet(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent = nullptr);
-    ~THttpGet() override;
+    // The proxy of every request whose message names none; "" (the start): the one the environment's
+    // http_proxy, https_proxy and no_proxy name, if any. Main thread.
+    static void SetProgramProxy(QString proxy);
+
+    // A GET of url; headers: sent as given after Host.
+    THttpCall(QUrl url, THttpFields headers, THttpLimits limits, QObject* parent = nullptr);
+    THttpCall(THttpMessage message, THttpLimits limits, QObject* parent = nullptr);
+    ~THttpCall() override;
 
     // Starts the request and returns at once. False, with nothing sent and no Finished, when it
     // cannot start; Refusal says why.
@@ -93,8 +122,7 @@ signals:
     void Finished(const THttpResult& result);
 
 private:
-    QUrl FUrl;
-    THttpFields FHeaders;
+    THttpMessage FMessage;
     THttpLimits FLimits;
     std::unique_ptr<THttpTransfer> FTransfer;
     bool FRunning = false;
