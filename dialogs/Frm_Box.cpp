@@ -17,6 +17,7 @@
 #include "storage/NoteStore.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -229,6 +230,14 @@ void TFrm_Box::Btn_SaveClick()
 }
 
 void TFrm_Box::Btn_CloseClick() { close(); }
+
+void TFrm_Box::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Btn_CloseClick();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 void TFrm_Box::R_MemoMouseDown() { FDrag->Start(*R_Memo); }
 

@@ -59,6 +59,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape that no control takes closes the window, as "关闭" does.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

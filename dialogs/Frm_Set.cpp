@@ -14,6 +14,7 @@
 #include "storage/FestivalStore.h"
 
 #include <algorithm>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -289,6 +290,14 @@ void TFrm_Set::Btn_YesClick()
 }
 
 void TFrm_Set::Btn_CloseClick() { close(); }
+
+void TFrm_Set::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Btn_CloseClick();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 void TFrm_Set::SpeedButton1Click() { close(); }
 

@@ -78,6 +78,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape that no control takes closes the dialog, as "关闭" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();

@@ -22,6 +22,7 @@ TCaptionSlider::TCaptionSlider(const QString& caption, QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
     , FCaption(caption)
 {
+    setAccessibleName(caption);
     setRange(0, Units * StepsPerUnit);
     setPageStep(StepsPerUnit);
     setValue(maximum());

@@ -10,9 +10,12 @@
 #include "dialogs/Frm_Set.h"
 #include "holidays/HolidayFeed.h"
 #include "ical/CalendarExport.h"
+#include "mainwindow/CalendarAccess.h"
+#include "mainwindow/CalendarKeys.h"
 #include "mainwindow/DayWatch.h"
 #include "mainwindow/Icons.h"
 #include "mainwindow/MemoPanel.h"
+#include "mainwindow/MonthPicker.h"
 #include "mainwindow/ReminderBars.h"
 #include "mainwindow/SettingsPanel.h"
 #include "mainwindow/WeatherFeed.h"
@@ -40,7 +43,9 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -73,7 +78,6 @@ QToolButton* MonthButton(QWidget* parent, const QString& name, const QString& te
     // The arrow is all it shows; the name is its hint and its accessible name. A text, never shown,
     // would still be laid out when the button is painted through its opacity effect, in the default
     // face: a second Chinese font opened before the first paint.
-    button->setAccessibleName(text);
     button->setArrowType(arrow);
     return button;
 }
@@ -105,11 +109,14 @@ TFrm_ToolBar::TFrm_ToolBar(TSqlLiteDB& db, const QString& iniFile, QWidget* pare
     });
     connect(R_ToolBar, &TShape::DoubleClicked, this, [this] { R_ToolBarDblClick(); });
     R_ToolBar->installEventFilter(this); // the day tooltip
+    FAccess = new TCalendarAccess(*R_ToolBar, [this] { return FDateGrid.get(); });
     connect(R_ToolBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1()->popup(R_ToolBar->mapToGlobal(at)); });
 
     R_Memo = new TMemoPanel(FDb, this);
     R_Box = new TSettingsPanel(FSettings, this);
+    R_Memo->installEventFilter(this); // Escape that no control of a panel takes closes it
+    R_Box->installEventFilter(this);
 
     Btn_Pre = MonthButton(this, QStringLiteral("Btn_Pre"), QStringLiteral("上月"), Qt::LeftArrow);
     Btn_Next = MonthButton(this, QStringLiteral("Btn_Next"), QStringLiteral("下月"), Qt::RightArrow);
@@ -168,6 +175,66 @@ void TFrm_ToolBar::WireComponents()
     connect(Holidays, &THolidayFeed::YearUpdated, this, &TFrm_ToolBar::RepaintCalendar);
     connect(Reminders, &TReminderBars::MemoRequested, this, &TFrm_ToolBar::OpenDayMemo);
     connect(Day, &TDayWatch::DayChanged, this, &TFrm_ToolBar::DayChanged);
+
+    auto* keys = new TCalendarKeys(*R_ToolBar, [this] { return KeyboardDay(); });
+    connect(keys, &TCalendarKeys::DayRequested, this, &TFrm_ToolBar::SelectDay);
+    connect(keys, &TCalendarKeys::MemoRequested, this, [this] {
+        if (const auto day = KeyboardDay())
+            OpenDayMemo(*day);
+    });
+    connect(keys, &TCalendarKeys::CloseRequested, this, &TFrm_ToolBar::ClosePanel);
+    connect(keys, &TCalendarKeys::PickerRequested, this, &TFrm_ToolBar::OpenMonthPicker);
+    connect(keys, &TCalendarKeys::MenuRequested, this,
+            [this] { PopupMenu1()->popup(R_ToolBar->mapToGlobal(R_ToolBar->rect().center())); });
+    connect(keys, &TCalendarKeys::MonthsRequested, this, [this](int months) {
+        if (FDateGrid)
+            RefreshMonth(EncodeDate(DateOf(FDateGrid->Date).addMonths(months)));
+    });
+}
+
+std::optional<QDate> TFrm_ToolBar::KeyboardDay() const
+{
+    if (!FDateGrid)
+        return std::nullopt;
+    const QDate selected = SelectedDay();
+    return selected.isValid() ? selected : DateOf(FDateGrid->Date);
+}
+
+void TFrm_ToolBar::SelectDay(const QDate& day)
+{
+    if (!FDateGrid || !day.isValid())
+        return;
+    if (MonthKey(DateOf(FDateGrid->Date)) != MonthKey(day))
+        RefreshMonth(EncodeDate(day));
+    const qint32 index = FDateGrid->Cells.CellIDIndexOf(day.day());
+    if (index < 0)
+        return;
+    const TRectF r = FDateGrid->Cells.Items.GetItem(index).Rect;
+    FDateGrid->Cells.SelectCell((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    RepaintCalendar();
+}
+
+void TFrm_ToolBar::OpenMonthPicker()
+{
+    if (!FDateGrid)
+        return;
+    auto* picker = new TMonthPicker(DateOf(FDateGrid->Date), this);
+    connect(picker, &TMonthPicker::MonthRequested, this, [this](const QDate& month) { RefreshMonth(EncodeDate(month)); });
+    connect(picker, &TMonthPicker::DayRequested, this, &TFrm_ToolBar::SelectDay);
+    // Over the year line, as far into the calendar as it needs.
+    const TRectF year = FDateGrid->YearLinePlace();
+    picker->adjustSize();
+    const QPoint at = R_ToolBar->mapToGlobal(QPoint(qRound(year.Left), qRound(year.Bottom)));
+    picker->move(at - QPoint(0, picker->height()));
+    picker->show();
+}
+
+void TFrm_ToolBar::ClosePanel()
+{
+    if (R_Memo->isVisible())
+        R_Memo->Btn_CloseClick();
+    else if (R_Box->isVisible())
+        R_Box->Btn_SaveClick(); // the panel's one way out: its changes are on show already
 }
 
 void TFrm_ToolBar::MonthBuilt()
@@ -180,8 +247,17 @@ void TFrm_ToolBar::MonthBuilt()
 void TFrm_ToolBar::SetLook(const TGridLook& look)
 {
     FLook = look;
-    if (FDateGrid)
+    if (FDateGrid) {
+        const bool widthChanges = FLook.WeekNumbers != FDateGrid->WeekNumbers();
+        if (widthChanges)
+            FitWidth(FLook.WeekNumbers); // first: the grid takes its measure from the canvas
         ApplyLook(FLook, *FDateGrid);
+        if (widthChanges) {
+            PlaceMonthButtons();
+            if (FStripHeight > 0)
+                StackPanels();
+        }
+    }
     RepaintCalendar();
 }
 
@@ -304,7 +380,7 @@ void TFrm_ToolBar::FormShow()
     PlaceMonthButtons();
 
     FStripHeight = ScreenArea().height() - 100;
-    resize(WindowWidth, FStripHeight);
+    resize(width(), FStripHeight);
     StackPanels();
     WhenDatabaseOpen([this] { Reminders->Start(); });
 }
@@ -390,7 +466,7 @@ void TFrm_ToolBar::PlaceMonthButtons()
     const QPoint calendar = R_ToolBar->pos();
     const TRectF days = FDateGrid->DaysArea();
     const int y = (R_ToolBar->height() - Btn_Next->height()) / 2 + 5;
-    Btn_Pre->move(calendar.x() + qFloor(days.Left) - Btn_Pre->width(), y);
+    Btn_Pre->move(calendar.x() + qFloor(FDateGrid->WeekColumnPlace().Left) - Btn_Pre->width(), y);
     Btn_Next->move(calendar.x() + qCeil(days.Right), y);
     const TRectF notes = FDateGrid->NotesPlace();
     const QPointF centre((notes.Left + notes.Right) / 2, (notes.Top + notes.Bottom) / 2);
@@ -398,6 +474,18 @@ void TFrm_ToolBar::PlaceMonthButtons()
     Btn_Pre->raise();
     Btn_Next->raise();
     Btn_Now->raise();
+}
+
+void TFrm_ToolBar::FitWidth(bool weekNumbers)
+{
+    // The days keep their size: the window, the calendar and its canvas grow by the column.
+    const int wide = WindowWidth + (weekNumbers ? TDateGrid::WeekColumnWidth : 0);
+    const bool grows = wide > width();
+    resize(wide, height());
+    R_ToolBar->resize(wide - 2 * Margin, R_ToolBar->height());
+    FCanvas->SetSize(QSizeF(wide, GridHeight));
+    if (grows)
+        move(ClampToScreen(geometry(), ScreenArea())); // grown past the screen's right edge: back on it
 }
 
 void TFrm_ToolBar::SetCalendarOpacity(qreal opacity)
@@ -458,7 +546,11 @@ void TFrm_ToolBar::ReadMonthMarks()
     FDateGrid->PutMemoMarks(MonthMemoMarks(FDb, MonthKey(DateOf(FDateGrid->Date))));
 }
 
-void TFrm_ToolBar::RepaintCalendar() { R_ToolBar->update(); }
+void TFrm_ToolBar::RepaintCalendar()
+{
+    R_ToolBar->update();
+    FAccess->Update();
+}
 
 void TFrm_ToolBar::DayChanged(const QDate& previous)
 {
@@ -523,6 +615,8 @@ void TFrm_ToolBar::DragFinished()
     move(ClampToScreen(geometry(), ScreenArea()));
     if (!FDateGrid)
         return;
+    if (FDateGrid->YearLinePlace().Contains(FPressPosition.x(), FPressPosition.y()))
+        return OpenMonthPicker();
     OpenMemoAt(FPressPosition.x(), FPressPosition.y());
 }
 
@@ -569,6 +663,12 @@ void TFrm_ToolBar::R_ToolBarPaint()
     if (!FDateGrid)
         return;
     FDateGrid->DrawGrid();
+    const qint32 focused = R_ToolBar->hasFocus() ? FDateGrid->Cells.CellIDIndexOf(KeyboardDay()->day()) : -1;
+    if (focused >= 0) {
+        const TRectF r = FDateGrid->Cells.Items.GetItem(focused).Rect;
+        QPainter painter(R_ToolBar);
+        TCalendarKeys::PaintFocusMark(painter, QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
+    }
     // The holiday files are looked at, and the database checked, once the month is on the screen.
     if (!FPainted) {
         FPainted = true;
@@ -659,6 +759,11 @@ QString TFrm_ToolBar::DayTooltipAt(const QPoint& position) const
 
 bool TFrm_ToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == R_Memo || watched == R_Box) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        ClosePanel();
+        return true;
+    }
     if (watched == R_ToolBar && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QString text = DayTooltipAt(help->pos());

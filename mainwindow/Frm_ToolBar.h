@@ -25,6 +25,7 @@ namespace test {
 class TFrm_ToolBarTest;
 }
 
+class TCalendarAccess;
 class TDateGrid;
 class TDayWatch;
 class THolidayFeed;
@@ -48,6 +49,9 @@ class TWindowDrag;
 //                  stay-on-top (its window flags, stored as TOPMOST), and the holiday store the grid
 //                  marks its days from. Connects the components' signals and puts what they ask into
 //                  the grid.
+//   TCalendarKeys  the calendar's keys and wheel; says which day, month, panel or menu is asked for.
+//   TMonthPicker   the jump to any month; says MonthRequested or DayRequested.
+//   TCalendarAccess the grid as assistive technology reads it: reads the grid, never writes it.
 //   TMemoPanel     the day memo and the year plan: reads and writes RJ_Table and YearPlan_Table; is
 //                  told the month shown. Says Opened, Closed, MemoMarkChanged, TitlePressed.
 //   TSettingsPanel the look of the grid, edited as a copy, and the three behaviour boxes; stores the
@@ -122,9 +126,12 @@ private:
     // not fit is made lower (its controls scroll or give way); with none on show the window is the
     // strip it was made at the show.
     void StackPanels();
+    // The window, the calendar and its canvas as wide as the days and, when on, the week-number column.
+    void FitWidth(bool weekNumbers);
     // The month buttons fade in as the calendar fades out, never below 0.2.
     void SetCalendarOpacity(qreal opacity);
-    // The look of the grid, kept here and put into the grid: the one place it is set.
+    // The look of the grid, kept here and put into the grid: the one place it is set. The week
+    // numbers widen or narrow the window by their column.
     void SetLook(const TGridLook& look);
     // The window's stay-on-top state (its flags) is the switch: set, stored and shown by the panel.
     void SetStaysOnTop(bool onTop);
@@ -168,6 +175,14 @@ private:
     // Runs action now when the database is open, else once it is.
     void WhenDatabaseOpen(std::function<void()> action);
     void OpenDayMemoAt(qint32 index);
+    // The day the keyboard stands on: the selected day, else the first of the month shown.
+    std::optional<QDate> KeyboardDay() const;
+    // Selects the day, showing its month first when another is shown; the memo stays as it is.
+    void SelectDay(const QDate& day);
+    // Escape: the open panel closes.
+    void ClosePanel();
+    // The picker that goes to any month, over the year line; a click there or Ctrl+G opens it.
+    void OpenMonthPicker();
     void BuildMenu();
     void WireComponents();
     void PanelOpened();
@@ -216,6 +231,7 @@ private:
     TDayWatch* Day = nullptr;
 
     TWindowDrag* FDrag = nullptr;
+    TCalendarAccess* FAccess = nullptr; // owned by R_ToolBar
     QMenu* FPopupMenu = nullptr;
     int FStripHeight = 0; // the window's height with no panel on show
     bool FShown = false;

@@ -18,6 +18,7 @@ TGridLook StoredLook(const TSettings& settings)
     look.BackFile = settings.Read(settings::BackFile);
     look.ShowHolidays = settings.Read(settings::HolidayMarks);
     look.FirstDay = settings.Read(settings::FirstDay).value_or(0);
+    look.WeekNumbers = settings.Read(settings::WeekNumbers);
     return look;
 }
 
@@ -33,6 +34,7 @@ void ApplyLook(const TGridLook& look, TDateGrid& grid)
     grid.BackFile = look.BackFile;
     grid.ShowHolidays = look.ShowHolidays;
     grid.SetFirstDay(look.FirstDay);
+    grid.SetWeekNumbers(look.WeekNumbers);
 }
 
 } // namespace almanova

@@ -23,6 +23,7 @@ struct TGridLook {
     QString BackFile; // full path, empty for none
     bool ShowHolidays = true;
     int FirstDay = 0; // 0 Sunday, 1 Monday
+    bool WeekNumbers = false; // the ISO week column left of the days
 };
 
 // The look as the settings file keeps it.

@@ -118,6 +118,11 @@ void TMemoPanel::BuildControls()
 
     Edt_Memo = new QPlainTextEdit(this);
     Edt_Memo->setObjectName(QStringLiteral("Edt_Memo"));
+    Edt_Memo->setAccessibleName(QStringLiteral("备忘"));
+    Edt_Memo->setTabChangesFocus(true); // Tab goes on to the buttons, as everywhere else in the panel
+    setTabOrder(Edt_Memo, Btn_SaveMemo);
+    setTabOrder(Btn_SaveMemo, Btn_YearPlan);
+    setTabOrder(Btn_YearPlan, Btn_Close);
     // Under the panel's opacity effect a viewport that fills itself would paint over the fade.
     Edt_Memo->viewport()->setAutoFillBackground(false);
 

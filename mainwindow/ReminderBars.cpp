@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/Text.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Controls.h"
 #include "platform/LeftClick.h"
 #include "platform/Shape.h"
@@ -156,6 +157,9 @@ void TReminderBars::AddReminderRow(const QString& text)
     row.Rect->SetRadii(3, 3);
     row.Rect->SetFill(0xFF7FFF00); // chartreuse
     row.Rect->setCursor(Qt::PointingHandCursor);
+    // Assistive technology says the bar as a notification as it comes.
+    SetAccessibleRole(*row.Rect, QAccessible::Notification);
+    row.Rect->setAccessibleName(text);
 
     QLabel* label = NewLabel(row.Rect, QStringLiteral("Txt") + n, text);
     label->setWordWrap(true);
@@ -166,6 +170,8 @@ void TReminderBars::AddReminderRow(const QString& text)
     row.FA = new QPropertyAnimation(row.Rect, Slide, row.Rect);
     row.FA->setEasingCurve(QEasingCurve::InOutBack);
     row.Rect->show();
+    QAccessibleEvent said(row.Rect, QAccessible::Alert);
+    QAccessible::updateAccessibility(&said);
     Retarget(*row.FA, Slide, FWindow.height(), SlotY(FRows.Count()), SlideDuration);
     FRows.Append(row);
 }

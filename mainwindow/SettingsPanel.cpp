@@ -8,6 +8,7 @@
 #include "storage/AutoRun.h"
 #include "storage/Settings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -82,9 +83,11 @@ void TSettingsPanel::BuildControls()
     FControls = std::make_unique<TControls>();
     TControls& c = *FControls;
     c.Page = new TPanelPage(*this, PanelHeight);
+    c.Page->setAccessibleName(QStringLiteral("系统设置"));
     QWidget* page = c.Page->Page();
     c.Btn_Save = NewToolButton(page, QStringLiteral("Btn_Save"), QString(), {27, TopLineHeight});
     c.Btn_Save->setText(QStringLiteral("X"));
+    c.Btn_Save->setAccessibleName(QStringLiteral("保存并关闭"));
     connect(c.Btn_Save, &QToolButton::clicked, this, &TSettingsPanel::Btn_SaveClick);
     c.Lbl_KeyNote = NewLabel(page, QStringLiteral("Lbl_KeyNote"), FKeyNote);
 
@@ -114,6 +117,14 @@ void TSettingsPanel::BuildControls()
         {c.Cmb_GL, &TSettingsPanel::Cmb_GLClosePopup},
         {c.Cmb_NL, &TSettingsPanel::Cmb_NLClosePopup},
     };
+    // Each colour list is named after its caption, and so is its drop-down list.
+    const std::pair<QLabel*, TColorComboBox*> captions[]
+        = {{c.Label7, c.Cmb_XQ}, {c.Label8, c.Cmb_YF}, {c.Label9, c.Cmb_GL}, {c.Label10, c.Cmb_NL}};
+    for (const auto& [label, box] : captions) {
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
+        box->view()->setAccessibleName(label->text());
+    }
     for (const auto& [box, handler] : closers) {
         connect(box, &TColorComboBox::PopupClosed, this, handler);
         connect(box, &QComboBox::activated, this, handler);
@@ -122,10 +133,12 @@ void TSettingsPanel::BuildControls()
     c.Edt_BackFile = new QLineEdit(page);
     c.Edt_BackFile->setObjectName(QStringLiteral("Edt_BackFile"));
     c.Edt_BackFile->setReadOnly(true);
+    c.Edt_BackFile->setAccessibleName(c.Label11->text());
     OnLeftClick(*c.Edt_BackFile, [this] { Edt_BackFileClick(); });
     c.SpeedButton1 = new QToolButton(page);
     c.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     c.SpeedButton1->setText(QStringLiteral("X"));
+    c.SpeedButton1->setAccessibleName(QStringLiteral("清除背景图片"));
     connect(c.SpeedButton1, &QToolButton::clicked, this, &TSettingsPanel::SpeedButton1Click);
 
     // The behaviour boxes show the state kept so far; ticking them here acts on nothing.
@@ -142,6 +155,8 @@ void TSettingsPanel::BuildControls()
     c.Chk_Monday = CheckBox(page, QStringLiteral("Chk_Monday"), QStringLiteral("周一开始"));
     connect(c.Chk_Holidays, &QCheckBox::toggled, this, &TSettingsPanel::Chk_HolidaysChange);
     connect(c.Chk_Monday, &QCheckBox::toggled, this, &TSettingsPanel::Chk_MondayChange);
+    c.Chk_Weeks = CheckBox(page, QStringLiteral("Chk_Weeks"), QStringLiteral("周数"));
+    connect(c.Chk_Weeks, &QCheckBox::toggled, this, &TSettingsPanel::Chk_WeeksChange);
     connect(c.Page, &TPanelPage::Resized, this, &TSettingsPanel::LayOutControls);
     LayOutControls();
 }
@@ -215,9 +230,10 @@ void TSettingsPanel::Menu_SetClick(qreal calendarOpacity, const TGridLook& look)
     c.Cmb_YF->SetColor(look.YFColor);
     c.Edt_BackFile->setText(look.BackFile);
     {
-        const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday);
+        const QSignalBlocker holidays(c.Chk_Holidays), monday(c.Chk_Monday), weeks(c.Chk_Weeks);
         c.Chk_Holidays->setChecked(look.ShowHolidays);
         c.Chk_Monday->setChecked(look.FirstDay == 1);
+        c.Chk_Weeks->setChecked(look.WeekNumbers);
     }
     show();
     emit Opened();
@@ -273,6 +289,12 @@ void TSettingsPanel::Chk_MondayChange()
     emit LookChanged(FLook);
 }
 
+void TSettingsPanel::Chk_WeeksChange()
+{
+    FLook.WeekNumbers = Controls().Chk_Weeks->isChecked();
+    emit LookChanged(FLook);
+}
+
 void TSettingsPanel::Btn_SaveClick()
 {
     const TControls& c = Controls();
@@ -288,6 +310,7 @@ void TSettingsPanel::Btn_SaveClick()
     look.Set(settings::BackFile, c.Edt_BackFile->text());
     look.Set(settings::HolidayMarks, c.Chk_Holidays->isChecked());
     look.Set(settings::FirstDay, c.Chk_Monday->isChecked() ? 1 : 0);
+    look.Set(settings::WeekNumbers, c.Chk_Weeks->isChecked());
     FSettings.Write(look);
     hide();
     emit Closed();
@@ -340,7 +363,7 @@ void TSettingsPanel::LayOutControls()
     c.SpeedButton1->setGeometry(c.Edt_BackFile->geometry().right() + 1, c.Edt_BackFile->y(), ClearButtonWidth, LineHeight);
 
     // Two lines of check boxes at the bottom, 17 high, 5 apart, the lower one 10 above the bottom edge:
-    // the three behaviours, then the holiday marks and the week's first day.
+    // the three behaviours, then the holiday marks, the week's first day and the week numbers.
     const int bottomLine = page.height() - 10 - CheckLineHeight;
     const int line = bottomLine - RowGap - CheckLineHeight;
     c.Chk_Auto->setGeometry(RowLeft, line, 65, CheckLineHeight);
@@ -349,6 +372,7 @@ void TSettingsPanel::LayOutControls()
     c.Chk_Top->setGeometry(topLeft, line, std::min(57, width - topLeft), CheckLineHeight);
     c.Chk_Holidays->setGeometry(RowLeft, bottomLine, 65, CheckLineHeight);
     c.Chk_Monday->setGeometry(c.Chk_Weather->x(), bottomLine, 100, CheckLineHeight);
+    c.Chk_Weeks->setGeometry(c.Chk_Top->x(), bottomLine, c.Chk_Top->width(), CheckLineHeight);
 }
 
 } // namespace almanova

@@ -23,7 +23,7 @@ class TSettings;
 // R_Box: the panel under the calendar that tunes the calendar's look and three behaviours: start at
 // login, the weather and always on top. The look changes live while the panel is open and is stored
 // only by the save button, the one way to close it; the three behaviour boxes act and store at once.
-// The holiday marks and the week's first day belong to the look. The panel edits a copy of the look
+// The holiday marks, the week's first day and the week numbers belong to the look. The panel edits a copy of the look
 // and hands it back whole (LookChanged); the weather and stay-on-top boxes show what their owners say
 // (ShowWeather, ShowStayOnTop) and a click only asks them for a change.
 class TSettingsPanel : public TShape {
@@ -62,9 +62,11 @@ public:
     // Chooses the background picture, or clears it ("X").
     void Edt_BackFileClick();
     void SpeedButton1Click();
-    // The holiday marks on or off, the week from Monday or from Sunday: the grid follows at once.
+    // The holiday marks on or off, the week from Monday or from Sunday, the week numbers on or off:
+    // the grid follows at once.
     void Chk_HolidaysChange();
     void Chk_MondayChange();
+    void Chk_WeeksChange();
     // Stores the appearance settings and closes the panel.
     void Btn_SaveClick();
     void Chk_AutoChange();
@@ -96,6 +98,7 @@ public:
         QCheckBox* Chk_Top = nullptr;
         QCheckBox* Chk_Holidays = nullptr;
         QCheckBox* Chk_Monday = nullptr;
+        QCheckBox* Chk_Weeks = nullptr;
     };
     TControls& Controls();
 
@@ -104,7 +107,8 @@ signals:
     void Closed();
     // The calendar's own opacity, 0 to 1, changed.
     void CalendarOpacityChanged(qreal opacity);
-    // A colour, text opacity, the background picture, the holiday marks or the first day changed.
+    // A colour, text opacity, the background picture, the holiday marks, the first day or the week
+    // numbers changed.
     void LookChanged(const almanova::TGridLook& look);
     // The boxes were clicked: their owners are asked, and say what the boxes show.
     void StayOnTopAsked(bool onTop);

@@ -16,6 +16,8 @@
 namespace almanova {
 namespace {
 // A surface size in whole units; a size that is no number counts as 0.
+constexpr qint32 Margin = 20; // left and right of the grid
+
 qint32 WholeUnits(float size) { return std::isfinite(size) ? static_cast<qint32>(std::clamp(size, 0.0f, 1e6f)) : 0; }
 
 // The indexes of the cells that match, in list order.
@@ -36,10 +38,29 @@ QList<qint32> CellsWhere(const TAbmCellList& cells, Match match)
 TDateGrid::TDateGrid(TCanvas& C)
     : CanvasX(C)
 {
-    iWidth = WholeUnits(CanvasX.Width()) - 2 * iLeft;
+    Measure();
+}
+
+void TDateGrid::Measure()
+{
+    iLeft = Margin + FWeekColumn;
+    iWidth = WholeUnits(CanvasX.Width()) - 2 * Margin - FWeekColumn;
     iHeight = WholeUnits(CanvasX.Height()) - 2 * iTop;
     iCellWidth = iWidth / iCols;
     iCellHeight = iHeight / iRows;
+}
+
+void TDateGrid::SetWeekNumbers(bool on)
+{
+    FWeekColumn = on ? WeekColumnWidth : 0;
+    Measure();
+    LayOutCells();
+}
+
+TRectF TDateGrid::WeekColumnPlace() const
+{
+    const TRectF days = DaysArea();
+    return TRectF{days.Left - FWeekColumn, days.Top, days.Left, days.Bottom};
 }
 
 // Day cells sit 2 units left of the header columns.
@@ -130,6 +151,14 @@ QString TDateGrid::DayTooltipAt(float X, float Y) const
         return {};
     const AbmCell cell = Cells.Items.GetItem(i);
     return DayDescription(cell, FUserFestivals.value(i), HolidayText(HolidayOf(cell)));
+}
+
+QString TDateGrid::DaySpokenNameOf(qint32 i) const
+{
+    if (i < 0 || i >= Cells.Count())
+        return {};
+    const AbmCell cell = Cells.Items.GetItem(i);
+    return DaySpokenName(cell, FUserFestivals.value(i), HolidayOf(cell));
 }
 
 void TDateGrid::SetFestivals(const QList<TFestivalRow>& festivals)

@@ -53,11 +53,22 @@ public:
     // The plain-text description of the day under the point (see DayDescription), with every user
     // festival of that day; empty where no day cell is.
     QString DayTooltipAt(float X, float Y) const;
+    // The spoken name of cell i (see DaySpokenName); empty for an index outside the list.
+    QString DaySpokenNameOf(qint32 i) const;
 
     // The weekday of the first column: 0 Sunday (the default), 1 Monday; any other value counts as 0.
     // The cells of the month shown move to their new columns at once; the selection stays.
     void SetFirstDay(int firstDay);
     int FirstDay() const { return FFirstDay; }
+
+    // The ISO week numbers in a column of their own left of the days, WeekColumnWidth wide: the days
+    // keep their size, so the surface must be that much wider (the geometry is taken from its size
+    // again now). The cells move to their new places.
+    static constexpr int WeekColumnWidth = 22;
+    void SetWeekNumbers(bool on);
+    bool WeekNumbers() const { return FWeekColumn > 0; }
+    // Where the week numbers stand; empty while they are off.
+    TRectF WeekColumnPlace() const;
 
     // Whether the cell is a day off or a working weekend: from Holidays while ShowHolidays is on,
     // otherwise none.
@@ -86,6 +97,9 @@ public:
 
 private:
     TRectF CellRect(int column, int row) const;
+    // Takes the geometry from the surface's size, with room for the week column when it is on.
+    void Measure();
+    void PaintWeekNumbers();
     int ColumnOf(const QDate& date) const;
     // Gives every cell its rectangle from its date: the week rows start at the first column.
     void LayOutCells();
@@ -104,6 +118,7 @@ private:
     qint32 iCellHeight = 0;
     TPictureCache FPictures;
     int FFirstDay = 0;
+    qint32 FWeekColumn = 0;
 };
 
 } // namespace almanova

@@ -23,6 +23,7 @@ constexpr TAlphaColor BadgeTextColor = 0xFFFFFFFF;
 constexpr float BadgeTextSize = 8;
 constexpr float StarSize = 10;
 constexpr float YearLineSize = 12;
+constexpr float WeekNumberSize = 11;
 
 QRectF Area(float left, float top, float right, float bottom) { return QRectF(QPointF(left, top), QPointF(right, bottom)); }
 
@@ -71,12 +72,36 @@ void TDateGrid::DrawGrid()
     const TRectF year = YearLinePlace();
     CanvasX.FillText(Area(year.Left, year.Top, year.Right, year.Bottom), YearLine(Date), false, NLtmd, TTextAlign::Center, TTextAlign::Center);
 
+    if (WeekNumbers())
+        PaintWeekNumbers();
+
     const QDate today = CurrentDate();
     for (const AbmCell& cell : Cells.Items)
         PaintCell(cell, today);
 
     CanvasX.EndScene();
     FPictures.Prune();
+}
+
+// The week of a row is the ISO week of its Monday; a row from Sunday takes the Monday after it.
+void TDateGrid::PaintWeekNumbers()
+{
+    const TRectF place = WeekColumnPlace();
+    CanvasX.SetFill(XQColor);
+    CanvasX.SetFont(SongFamily, 13, true);
+    CanvasX.FillText(Area(place.Left, iTop, place.Right, iTop + iCellHeight), QStringLiteral("周"), false, XQtmd,
+                     TTextAlign::Center, TTextAlign::Center);
+    CanvasX.SetFont(SongFamily, WeekNumberSize, false);
+    float lastTop = -1;
+    for (const AbmCell& cell : Cells.Items) {
+        if (cell.Rect.Top == lastTop)
+            continue;
+        lastTop = cell.Rect.Top;
+        const QDate day = DateOf(cell.Date);
+        const QDate monday = day.addDays(-ColumnOf(day) + (FirstDay() == 1 ? 0 : 1));
+        CanvasX.FillText(Area(place.Left, cell.Rect.Top, place.Right, cell.Rect.Bottom), QString::number(monday.weekNumber()),
+                         false, XQtmd, TTextAlign::Center, TTextAlign::Center);
+    }
 }
 
 void TDateGrid::DrawCell(const AbmCell& Cell) { PaintCell(Cell, CurrentDate()); }

@@ -34,11 +34,35 @@ void AppendNumber(QString& text, int number)
     text += QChar(u'0' + number % 10);
 }
 
-void AppendLine(QString& text, QStringView line)
+// The part after separator, or alone at the start.
+void AppendPart(QString& text, QStringView separator, QStringView part)
 {
     if (!text.isEmpty())
-        text += u'\n';
-    text += line;
+        text += separator;
+    text += part;
+}
+
+void AppendLine(QString& text, QStringView line) { AppendPart(text, u"\n", line); }
+
+// What the day is, besides its date, in the order the description and the spoken name both give it:
+// the built-in festivals (parted among themselves by festivalSeparator), the holiday, the user
+// festivals, the solar term as given, the weather; each after separator.
+void AppendDayNames(QString& text, QStringView separator, QStringView festivalSeparator, const AbmCell& cell,
+                    const QStringList& userFestivals, QStringView holiday, QStringView term)
+{
+    const QStringList festivals = DayFestivals(cell.Date);
+    if (!festivals.isEmpty())
+        AppendPart(text, separator, festivals.join(festivalSeparator));
+    if (!holiday.isEmpty())
+        AppendPart(text, separator, holiday);
+    for (const QString& name : userFestivals) {
+        if (!name.isEmpty())
+            AppendPart(text, separator, name);
+    }
+    if (!term.isEmpty())
+        AppendPart(text, separator, term);
+    if (!cell.Weather.isEmpty())
+        AppendPart(text, separator, cell.Weather);
 }
 
 void AppendAlmanac(QString& text, TDateTime date, const TAlmanacDay& day)
@@ -74,23 +98,14 @@ QString DayDescription(const AbmCell& cell, const QStringList& userFestivals, co
     AppendNumber(text, dayOfMonth);
     text += u"日 ";
     text += WeekDayName(cell.Date);
+    // The week is the ISO week, whatever the first column of the grid.
+    text += u" 第 ";
+    AppendNumber(text, day.weekNumber());
+    text += u" 周";
     const QString lunar = LunarDateText(cell.Date);
     if (!lunar.isEmpty())
         AppendLine(text, lunar);
-    const QStringList festivals = DayFestivals(cell.Date);
-    if (!festivals.isEmpty())
-        AppendLine(text, festivals.join(u' '));
-    if (!holiday.isEmpty())
-        AppendLine(text, holiday);
-    for (const QString& name : userFestivals) {
-        if (!name.isEmpty())
-            AppendLine(text, name);
-    }
-    const QString term = SolarTermMomentText(cell.Date);
-    if (!term.isEmpty())
-        AppendLine(text, term);
-    if (!cell.Weather.isEmpty())
-        AppendLine(text, cell.Weather);
+    AppendDayNames(text, u"\n", u" ", cell, userFestivals, holiday, SolarTermMomentText(cell.Date));
     if (const auto almanac = AlmanacOf(cell.Date)) {
         text += u"\n\n";
         AppendAlmanac(text, cell.Date, *almanac);
@@ -116,6 +131,32 @@ QString DayYiJiLine(TDateTime date)
         return {};
     return QStringView(u"宜 ") % AlmanacListWords(day->YiList).join(u' ') % QStringView(u"  忌 ")
         % AlmanacListWords(day->JiList).join(u' ');
+}
+
+QString DaySpokenName(const AbmCell& cell, const QStringList& userFestivals, const THolidayInfo& holiday)
+{
+    const QDate day = DateOf(cell.Date);
+    if (!day.isValid())
+        return {};
+    QString text;
+    AppendNumber(text, day.month());
+    text += u'月';
+    AppendNumber(text, day.day());
+    // "周二" is written; "星期二" is said.
+    text += u"日 星期";
+    text += QStringView(WeekDayName(cell.Date)).mid(1);
+    // The lunar date without its year: "农历丙午年 冬月十四" is said "农历冬月十四".
+    const QString lunar = LunarDateText(cell.Date);
+    if (!lunar.isEmpty())
+        AppendPart(text, u"，", QString(QStringLiteral("农历") + lunar.section(u' ', -1)));
+    // The holiday's name is said once, also where it is a festival of the day as well ("国庆节").
+    const QString holidayName = DayFestivals(cell.Date).contains(holiday.Name) ? QString() : holiday.Name;
+    AppendDayNames(text, u"，", u"，", cell, userFestivals, holidayName, SolarTermName(cell.Date));
+    if (!cell.Hint.isEmpty())
+        AppendPart(text, u"，", u"有备忘");
+    if (holiday.Mark != THolidayMark::None)
+        AppendPart(text, u"，", holiday.Mark == THolidayMark::OffDay ? u"休" : u"班");
+    return text;
 }
 
 } // namespace almanova

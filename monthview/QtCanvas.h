@@ -34,6 +34,7 @@ public:
         FFont.setPixelSize(12);
     }
 
+    void SetSize(const QSizeF& size) { FSize = size; }
     float Width() const override;
     float Height() const override;
     bool BeginScene() override;

@@ -10,6 +10,7 @@ QToolButton* NewToolButton(QWidget* parent, const QString& name, const QString& 
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(hint);
+    button->setAccessibleName(hint); // many show a picture only; the hint says what they do
     button->setAutoRaise(true);
     button->resize(size);
     return button;

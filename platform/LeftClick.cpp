@@ -1,5 +1,6 @@
 #include "platform/LeftClick.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -23,6 +24,13 @@ protected:
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && FWidget.rect().contains(mouse->position().toPoint()))
                 FOnClick();
+        }
+        if (watched == &FWidget && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                FOnClick();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }

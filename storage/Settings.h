@@ -82,6 +82,8 @@ inline constexpr TFlagKey AutoRunChosen{MainSection, u"AutoRunChosen", Qt::CaseS
 inline constexpr TFlagKey HolidayMarks{MainSection, u"Holidays", Qt::CaseSensitive, true};
 // The first column of the week: 0 Sunday, 1 Monday (any other value counts as 0).
 inline constexpr TIntKey FirstDay{MainSection, u"FirstDay", 0};
+// The ISO week numbers in a column left of the days; the window is that much wider.
+inline constexpr TFlagKey WeekNumbers{MainSection, u"WeekNumbers", Qt::CaseSensitive, false};
 // The memo panel shows the day's 宜 and 忌 in a line under its title.
 inline constexpr TFlagKey AlmanacLine{MainSection, u"AlmanacLine", Qt::CaseSensitive, false};
 inline constexpr TTextKey WeatherHost{MainSection, u"WeatherHost", u"www.weather.com.cn"}; // "host[:port]"

@@ -3,6 +3,8 @@
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/support/DbFixture.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <functional>
 
 namespace almanova {
@@ -56,6 +58,20 @@ TEST_F(DialogsTest, ASecondRequestWhileOpenDoesNothingAndAClosedWindowFreesItsel
         EXPECT_TRUE(reopened.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(QTest::qWaitFor([&first] { return first.isNull(); }));
         delete reopened.first();
+    }
+}
+
+// Escape closes either window from any control that does not take the key itself.
+TEST_F(DialogsTest, EscapeClosesTheWindow)
+{
+    for (const Case& c : Cases()) {
+        c.show(*this, false);
+        ASSERT_EQ(OpenWindows(c.name).size(), 1) << c.name.toStdString();
+        QPointer<QWidget> window = OpenWindows(c.name).first();
+        QWidget* control = window->findChild<QAbstractButton*>();
+        ASSERT_NE(control, nullptr);
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); })) << c.name.toStdString();
     }
 }
 

@@ -316,7 +316,7 @@ TEST_F(SettingsPanelTest, SaveWritesExactlyTheLookKeysInOrderOnceAndCloses)
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(IniLines(), (QStringList{"[TMD]", "TMD=2", "YFTMD=3", "XQTMD=6", "NLTMD=7" + point + "5", "[Color]",
                                        "NL=Red", "GL=Black", "YF=Gray", "XQ=Red", "[Main]", "BackFile=",
-                                       "Holidays=True", "FirstDay=0"}));
+                                       "Holidays=True", "FirstDay=0", "WeekNumbers=False"}));
     EXPECT_TRUE(box.isHidden());
 }
 

@@ -42,18 +42,18 @@ TEST_P(DayDescriptionCases, ListsWhatAppliesToTheDay)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DayDescriptionCases,
     ::testing::Values(
-        TDescriptionCase{"PlainDay", CellOn(2026, 12, 20), {}, QStringLiteral("2026年12月20日 周日\n农历丙午年 冬月十二")},
+        TDescriptionCase{"PlainDay", CellOn(2026, 12, 20), {}, QStringLiteral("2026年12月20日 周日 第 51 周\n农历丙午年 冬月十二")},
         TDescriptionCase{"EveryLine", CellOn(2026, 12, 22, QStringLiteral("小雨")),
                          {QStringLiteral("生日"), QStringLiteral("纪念日")},
-                         QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至 12月22日 04:50\n小雨")},
+                         QStringLiteral("2026年12月22日 周二 第 52 周\n农历丙午年 冬月十四\n生日\n纪念日\n冬至 12月22日 04:50\n小雨")},
         TDescriptionCase{"TwoFestivals", CellOn(2020, 10, 1), {},
-                         QStringLiteral("2020年10月1日 周四\n农历庚子年 八月十五\n中秋 国庆节")},
+                         QStringLiteral("2020年10月1日 周四 第 40 周\n农历庚子年 八月十五\n中秋 国庆节")},
         TDescriptionCase{"QingMingIsFestivalAndTerm", CellOn(2026, 4, 5), {},
-                         QStringLiteral("2026年4月5日 周日\n农历丙午年 二月十八\n清明节\n清明 4月5日 02:40")},
+                         QStringLiteral("2026年4月5日 周日 第 14 周\n农历丙午年 二月十八\n清明节\n清明 4月5日 02:40")},
         TDescriptionCase{"LeapMonth", CellOn(2020, 5, 23), {},
-                         QStringLiteral("2020年5月23日 周六\n农历庚子年 闰四月初一")},
+                         QStringLiteral("2020年5月23日 周六 第 21 周\n农历庚子年 闰四月初一")},
         TDescriptionCase{"OutsideTheLunarTables", CellOn(2101, 1, 1), {QStringLiteral("生日")},
-                         QStringLiteral("2101年1月1日 周六\n元旦\n生日")}),
+                         QStringLiteral("2101年1月1日 周六 第 52 周\n元旦\n生日")}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TAlmanacCase {
@@ -98,6 +98,41 @@ TEST(DayDescription, NoDateNoText)
     EXPECT_TRUE(DayDescription(cell, {QStringLiteral("生日")}).isEmpty());
 }
 
+AbmCell WithMemo(AbmCell cell)
+{
+    cell.Hint = QStringLiteral("7");
+    return cell;
+}
+
+TEST(DaySpokenName, SaysTheDayInPhrases)
+{
+    const THolidayInfo offDay{THolidayMark::OffDay, QStringLiteral("国庆节")};
+    const struct {
+        AbmCell Cell;
+        QStringList UserFestivals;
+        THolidayInfo Holiday;
+        QString Expected;
+    } cases[] = {
+        {CellOn(2026, 12, 20), {}, {}, QStringLiteral("12月20日 星期日，农历冬月十二")},
+        {WithMemo(CellOn(2026, 12, 22)), {}, {THolidayMark::OffDay, QString()},
+         QStringLiteral("12月22日 星期二，农历冬月十四，冬至，有备忘，休")},
+        // The holiday that is also the day's festival is said once.
+        {CellOn(2020, 10, 1), {}, offDay, QStringLiteral("10月1日 星期四，农历八月十五，中秋，国庆节，休")},
+        {CellOn(2020, 10, 3), {QStringLiteral("生日")}, offDay,
+         QStringLiteral("10月3日 星期六，农历八月十七，国庆节，生日，休")},
+        {CellOn(2020, 9, 27, QStringLiteral("晴")), {}, {THolidayMark::WorkingWeekend, QStringLiteral("国庆节")},
+         QStringLiteral("9月27日 星期日，农历八月十一，国庆节，晴，班")},
+        {CellOn(2020, 5, 23), {}, {}, QStringLiteral("5月23日 星期六，农历闰四月初一")},
+        {CellOn(2101, 1, 1), {}, {}, QStringLiteral("1月1日 星期六，元旦")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DaySpokenName(c.Cell, c.UserFestivals, c.Holiday).toStdString(), c.Expected.toStdString());
+
+    AbmCell none;
+    none.Date = std::nan("");
+    EXPECT_TRUE(DaySpokenName(none, {}).isEmpty());
+}
+
 TEST(YearLine, NamesTheYearAndTheLunarYearBeginningInIt)
 {
     EXPECT_EQ(YearLine(Day(2026, 12, 1)), QStringLiteral("2026 丙午马年"));
@@ -128,7 +163,7 @@ TEST_F(DayTooltip, NamesEveryUserFestivalOfTheDay)
     const float x = cell.Rect.Left + 1;
     const float y = cell.Rect.Top + 1;
     EXPECT_EQ(Grid.DayTooltipAt(x, y).toStdString(),
-              (QStringLiteral("2026年12月22日 周二\n农历丙午年 冬月十四\n生日\n纪念日\n冬至 12月22日 04:50\n晴\n\n")
+              (QStringLiteral("2026年12月22日 周二 第 52 周\n农历丙午年 冬月十四\n生日\n纪念日\n冬至 12月22日 04:50\n晴\n\n")
                + DayAlmanacText(cell.Date)).toStdString());
     EXPECT_TRUE(Grid.DayTooltipAt(1, 1).isEmpty()) << "the weekday header is no day";
     EXPECT_TRUE(Grid.DayTooltipAt(-50, 400).isEmpty());
