@@ -108,6 +108,22 @@ protected:
             [&] { return Server->Requests().size() >= requests && Inside(*Window).Weather->IsIdle(); }, 10000));
     }
 
+    // Starts the window with the weather on and its first request on the way: the server holds the
+    // forecast until ReleaseHeld.
+    TFrm_ToolBar& StartWithTheReplyHeld()
+    {
+        Serve([](const THttpRequest&) {
+            THttpResponse response = TTestHttpServer::Page(ForecastPage().toUtf8());
+            response.Held = true;
+            return response;
+        });
+        SetIni("Main", "Weather", "True");
+        TFrm_ToolBar& window = Start();
+        Inside(window).Weather->Timer_WeatherTimer();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 10000));
+        return window;
+    }
+
     std::unique_ptr<TTestHttpServer> Server;
 };
 
@@ -175,15 +191,8 @@ TEST_F(WeatherFeedTest, CheckingTheBoxFetchesUncheckingStopsAndKeepsTheWeather)
 // come, is neither shown nor kept for the next month shown.
 TEST_F(WeatherFeedTest, UncheckingWhileTheReplyIsOnItsWayDropsIt)
 {
-    Serve([](const THttpRequest&) {
-        THttpResponse response = TTestHttpServer::Page(ForecastPage().toUtf8());
-        response.Held = true;
-        return response;
-    });
-    SetIni("Main", "Weather", "True");
-    TFrm_ToolBar& window = Start();
-    Inside(window).Weather->Timer_WeatherTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 10000));
+    TFrm_ToolBar& window = StartWithTheReplyHeld();
+    ASSERT_FALSE(Server->Requests().isEmpty());
     Inside(window).Menu_SetClick();
     QTest::mouseClick(Inside(window).R_Box->Controls().Chk_Weather, Qt::LeftButton); // off
     EXPECT_EQ(Ini("Main", "Weather"), QStringLiteral("False"));
@@ -484,15 +493,8 @@ TEST_F(WeatherFeedFailure, APageEndsTheFailure)
 
 TEST_F(WeatherFeedTest, APageArrivingAfterTheCloseIsDropped)
 {
-    Serve([](const THttpRequest&) {
-        THttpResponse response = Fixture();
-        response.Held = true;
-        return response;
-    });
-    SetIni("Main", "Weather", "True");
-    TFrm_ToolBar& window = Start();
-    Inside(window).Weather->Timer_WeatherTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Server->Requests().isEmpty(); }, 10000));
+    TFrm_ToolBar& window = StartWithTheReplyHeld();
+    ASSERT_FALSE(Server->Requests().isEmpty());
     Inside(window).Menu_CloseClick();
     Server->ReleaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Inside(window).Weather->IsIdle(); }, 10000));
