@@ -67,8 +67,6 @@ void TDayWatch::Start()
 {
     FDay = CurrentDate();
     AimAtMidnight();
-    if (!FBusThread.isRunning())
-        ListenForWakeUp();
 }
 
 void TDayWatch::Stop() { FTimer.stop(); }
@@ -94,6 +92,8 @@ void TDayWatch::AimAtMidnight()
 
 void TDayWatch::ListenForWakeUp()
 {
+    if (FBusThread.isRunning())
+        return;
     auto* listener = new TWakeUpListener(FBusAddress);
     listener->moveToThread(&FBusThread);
     connect(&FBusThread, &QThread::finished, listener, &QObject::deleteLater);

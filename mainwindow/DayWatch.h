@@ -24,6 +24,9 @@ public:
 
     // From now on; the day of this moment is today.
     void Start();
+    // Hears the machine wake up from now on, on a thread of its own (connecting waits for the bus). The
+    // window asks once its month is on the screen: no thread is made before the first paint.
+    void ListenForWakeUp();
     void Stop();
     // The timer fired or the machine woke up: DayChanged when the day is not the one last seen, and
     // the timer aimed at the next midnight.
@@ -42,7 +45,6 @@ signals:
 
 private:
     void AimAtMidnight();
-    void ListenForWakeUp();
 
     QString FBusAddress;
     QDate FDay;

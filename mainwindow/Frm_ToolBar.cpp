@@ -669,10 +669,12 @@ void TFrm_ToolBar::R_ToolBarPaint()
         QPainter painter(R_ToolBar);
         TCalendarKeys::PaintFocusMark(painter, QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
     }
-    // The holiday files are looked at, and the database checked, once the month is on the screen.
+    // The holiday files are looked at, the database checked and the wake-up from sleep heard once the
+    // month is on the screen.
     if (!FPainted) {
         FPainted = true;
         Holidays->Start();
+        Day->ListenForWakeUp();
         emit FirstPainted();
     }
 }

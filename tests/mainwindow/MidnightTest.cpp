@@ -110,6 +110,7 @@ TEST(DayWatch, AWakeUpFromSleepChecksTheDay)
         QSignalSpy listening(&watch, &TDayWatch::Listening);
         QSignalSpy changed(&watch, &TDayWatch::DayChanged);
         watch.Start();
+        watch.ListenForWakeUp();
         ASSERT_TRUE(listening.wait(5000));
 
         SetClock(At(2020, 1, 1, 8, 0));
