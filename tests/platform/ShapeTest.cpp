@@ -7,15 +7,17 @@
 namespace almanova {
 namespace {
 
-// Renders the shape's window over an opaque black backdrop and reads the colour at the shape's centre.
-QColor CentreColour(QWidget& shape)
+// Renders a window over an opaque black backdrop.
+QImage Rendered(QWidget& window)
 {
-    QWidget* window = shape.window();
-    QImage image(window->size(), QImage::Format_ARGB32);
+    QImage image(window.size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
-    window->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image.pixelColor(shape.geometry().center());
+    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
+
+// The colour at the shape's centre, its window rendered over black.
+QColor CentreColour(QWidget& shape) { return Rendered(*shape.window()).pixelColor(shape.geometry().center()); }
 
 TEST(ShapeTest, OpacityFadesTheFillButNotWhatThePaintHandlerDraws)
 {
@@ -79,12 +81,7 @@ TEST(ShapeTest, RotationTurnsTheDrawingAboutItsCentreAndPositionMovesIt)
         QPainter painter(&shape);
         painter.fillRect(QRect(0, 0, 40, 8), Qt::red);
     });
-    const auto colourAt = [&window](QPoint at) {
-        QImage image(window.size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image.pixelColor(at);
-    };
+    const auto colourAt = [&window](QPoint at) { return Rendered(window).pixelColor(at); };
     const QPoint top(40, 23), right(56, 40);
     EXPECT_EQ(colourAt(top), QColor(Qt::red));
     EXPECT_EQ(colourAt(right), QColor(Qt::white));
